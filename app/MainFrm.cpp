@@ -6,7 +6,7 @@ namespace {
 
 const CommandEntry<CMainFrame> kCommands[] = {
     {ID_HELP_FINDER, &CMainFrame::OnHelpFinder},
-    {ID_HELP, &CMainFrame::OnHelp},
+    {ID_HELP, &CMainFrame::OnHelpFinder},
     {ID_CONTEXT_HELP, &CMainFrame::OnContextHelp},
     {ID_DEFAULT_HELP, &CMainFrame::OnHelpFinder},
 };

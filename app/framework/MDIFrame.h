@@ -95,7 +95,6 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
     // The framework's help handlers, for a derived frame's command table.
     void OnHelpFinder();
-    void OnHelp();
     void OnContextHelp();
 
   protected:
@@ -128,16 +127,15 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     BOOL LoadFrame(UINT nIDResource, CMDIFrameWnd* pParentWnd, CCreateContext* pContext);
     // Shows and activates the frame.
     void ActivateFrame();
-    // Destroys the view's window (and so the view and, with its last view, the document), then
-    // the frame.
+    // Destroys the view's window and the view, then the frame (from the event loop). A frame
+    // with a document is closed through its template's CloseDocument, which calls this.
     void DestroyWindow();
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
-    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
-    // The main frame is going: the frame must not call on it any more.
-    void DetachFromMainFrame();
     void OnUpdateFrameTitle();
+    // Close and the close box: the document goes with its windows.
+    void OnFileClose();
 
     bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
@@ -149,5 +147,4 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
 
     CView* m_pView = nullptr;
     CMDIFrameWnd* m_pMDIFrame = nullptr;
-    bool m_destroying = false;
 };

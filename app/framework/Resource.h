@@ -47,8 +47,6 @@ inline constexpr UINT AFX_IDW_STATUS_BAR = 59393;
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr UINT AFX_IDS_HELPMODEMESSAGE = 57346;
-// The first command of the Window menu's list of open windows.
-inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 
 struct StringEntry {
     UINT id;
@@ -119,7 +117,6 @@ struct ToolBarResource {
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_SHOW = 5;
 
 // Window and control styles of dialog templates.
 inline constexpr DWORD WS_POPUP = 0x80000000;

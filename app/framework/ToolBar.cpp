@@ -10,11 +10,10 @@
 CToolBar::CToolBar() = default;
 
 BOOL CToolBar::CreateEx(CMDIFrameWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, const RECT&,
-                        UINT nID) {
+                        UINT) {
     if (!pParentWnd)
         return FALSE;
     m_pFrame = pParentWnd;
-    m_nID = nID;
     setParent(pParentWnd);
     setWindowTitle(QString::fromLocal8Bit(AfxLoadString(AFX_IDS_APP_TITLE)));
     // Qt's tool buttons are flat (raised under the mouse) already; TBSTYLE_FLAT asks for that.

@@ -23,12 +23,10 @@ class CToolBar : public QToolBar {
     // Where the bar may dock (CBRS_ALIGN_ANY: every edge); it can always float.
     void EnableDocking(DWORD dwDockStyle);
 
-    UINT GetDlgCtrlID() const { return m_nID; }
     UINT GetItemID(int nIndex) const;
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
 
   private:
     std::vector<UINT> m_buttons;
     CMDIFrameWnd* m_pFrame = nullptr;
-    UINT m_nID = 0;
 };

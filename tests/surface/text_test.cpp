@@ -59,6 +59,7 @@ TEST(FontEngineTest, CharacterSetSuffixesAreDropped) {
         {"Arial Black", "Arial Black"},
         {"Cyr", "Cyr"},
         {"", "sans-serif"},
+        {"MS Shell Dlg", "Microsoft Sans Serif"},
     };
     for (const auto& [face, family] : cases) {
         EXPECT_EQ(FontEngine::SubstituteFaceName(face), family) << face;
