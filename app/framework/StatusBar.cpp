@@ -47,10 +47,6 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     return TRUE;
 }
 
-UINT CStatusBar::GetItemID(int nIndex) const {
-    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].id : 0;
-}
-
 QString CStatusBar::GetPaneText(int nIndex) const {
     if (nIndex < 0 || nIndex >= GetCount())
         return QString();

@@ -18,7 +18,6 @@ class CStatusBar : public QStatusBar {
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 
     int GetCount() const { return static_cast<int>(m_panes.size()); }
-    UINT GetItemID(int nIndex) const;
     QString GetPaneText(int nIndex) const;
     void SetPaneText(int nIndex, const QString& text);
 

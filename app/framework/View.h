@@ -20,8 +20,6 @@ struct CCreateContext;
 
 struct CREATESTRUCT {
     CCreateContext* lpCreateParams = nullptr;
-    int cx = 0;
-    int cy = 0;
     DWORD style = 0;
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
