@@ -55,7 +55,7 @@ CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass<CDocu
       m_pViewClass(pViewClass) {}
 
 CMultiDocTemplate::~CMultiDocTemplate() {
-    CloseAllDocuments();
+    AfxGuard([this] { CloseAllDocuments(); });
 }
 
 CDocument* CMultiDocTemplate::CreateNewDocument() {
@@ -69,14 +69,20 @@ CDocument* CMultiDocTemplate::CreateNewDocument() {
 
 void CMultiDocTemplate::CloseDocument(CDocument* pDoc) {
     // The frames go first: each destroys its view's window, then the view, whose destructor
-    // detaches it from the document.
+    // detaches it from the document. Whatever a view throws on its way, every frame and the
+    // document go; the failure is passed on after.
+    std::exception_ptr failure;
     while (CView* view = pDoc->GetFirstView()) {
         CMDIChildWnd* frame = view->GetParentFrame();
         if (!frame) {
             pDoc->RemoveView(view);
             continue;
         }
-        frame->DestroyWindow();
+        try {
+            frame->DestroyWindow();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     auto it = std::find_if(m_docList.begin(), m_docList.end(),
                            [pDoc](const auto& doc) { return doc.get() == pDoc; });
@@ -84,11 +90,21 @@ void CMultiDocTemplate::CloseDocument(CDocument* pDoc) {
         std::unique_ptr<CDocument> doc = std::move(*it);
         m_docList.erase(it);
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CMultiDocTemplate::CloseAllDocuments() {
-    while (!m_docList.empty())
-        CloseDocument(m_docList.front().get());
+    std::exception_ptr failure;
+    while (!m_docList.empty()) {
+        try {
+            CloseDocument(m_docList.front().get());
+        } catch (...) {
+            failure = std::current_exception();  // the document is gone all the same
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* pDoc) {

@@ -17,17 +17,23 @@ std::deque<CString>& Pending() {
     return pending;
 }
 
-void ShowNext() {
-    // Not over another message box (the loader's, say): wait until it is closed.
-    if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        QTimer::singleShot(100, qApp, &ShowNext);
-        return;
-    }
+// A timer's entry from the event loop: it must let nothing escape either.
+void ShowNext() noexcept {
     std::deque<CString>& pending = Pending();
-    if (pending.empty())
-        return;
-    AfxMessageBox(pending.front(), MB_OK | MB_ICONSTOP);
-    pending.pop_front();
+    try {
+        // Not over another message box (the loader's, say): wait until it is closed.
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QTimer::singleShot(100, qApp, &ShowNext);
+            return;
+        }
+        if (pending.empty())
+            return;
+        AfxMessageBox(pending.front(), MB_OK | MB_ICONSTOP);
+    } catch (...) {
+        // The box could not be shown: there is no other way left to tell the user.
+    }
+    if (!pending.empty())
+        pending.pop_front();
     if (!pending.empty())
         QTimer::singleShot(0, qApp, &ShowNext);
 }

@@ -308,10 +308,12 @@ void CMDIFrameWnd::FillWindowMenu(QMenu* menu) {
         a->setCheckable(true);
         a->setChecked(frame == active);
         connect(a, &QAction::triggered, this, [this, frame] {
-            for (CMDIChildWnd* f : ChildFrames()) {
-                if (f == frame)
-                    f->ActivateFrame();
-            }
+            AfxGuard([this, frame] {
+                for (CMDIChildWnd* f : ChildFrames()) {
+                    if (f == frame)
+                        f->ActivateFrame();
+                }
+            });
         });
         m_windowListActions.push_back(a);
     }
@@ -435,7 +437,7 @@ void CMDIFrameWnd::OnContextHelp() {
 
 CMDIChildWnd::CMDIChildWnd() = default;
 CMDIChildWnd::~CMDIChildWnd() {
-    DestroyView();
+    AfxGuard([this] { DestroyView(); });
 }
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT&) {
@@ -483,7 +485,13 @@ void CMDIChildWnd::DestroyView() {
 }
 
 void CMDIChildWnd::DestroyWindow() {
-    DestroyView();
+    // The frame goes even when its view's OnDestroy throws; the failure is passed on after.
+    std::exception_ptr failure;
+    try {
+        DestroyView();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     hide();
     if (QMdiArea* area = mdiArea())
         area->removeSubWindow(this);
@@ -491,6 +499,8 @@ void CMDIChildWnd::DestroyWindow() {
     deleteLater();
     if (m_pMDIFrame)
         m_pMDIFrame->OnActivateChild();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CMDIChildWnd::OnFileClose() {

@@ -55,7 +55,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 
 CWinApp::~CWinApp() {
     // Documents still open go first, with their windows; then the main window.
-    CloseAllDocuments();
+    AfxGuard([this] { CloseAllDocuments(); });
     m_pMainWnd.reset();
     m_templates.clear();
     if (g_app == this)
@@ -266,14 +266,14 @@ int AfxWinMain(int argc, char** argv) {
         AfxMessageBox(AfxExceptionText(std::current_exception()), MB_OK | MB_ICONSTOP);
     }
     if (!started) {
-        app->CloseAllDocuments();
+        AfxGuard([app] { app->CloseAllDocuments(); });
         app->m_pMainWnd.reset();
         app->ExitInstance();
         return 0;
     }
     const int result = app->Run();
     // The windows go while the toolkit still runs: the documents first, then the main window.
-    app->CloseAllDocuments();
+    AfxGuard([app] { app->CloseAllDocuments(); });
     app->m_pMainWnd.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetMessageBoxSink(nullptr);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
@@ -108,6 +109,15 @@ class CFailingSurfaceView : public CQuorvelView {
     }
 };
 
+// The diagram's view, failing as its window is destroyed.
+class CFailingDestroyView : public CQuorvelView {
+  public:
+    void OnDestroy() override {
+        CQuorvelView::OnDestroy();
+        throw CResourceException();
+    }
+};
+
 // The About box's template with an OK that fails.
 class CFailingOkDialog : public CDialog {
   public:
@@ -137,12 +147,12 @@ class FailureTest : public ViewerTest {
         ViewerTest::TearDown();
     }
 
-    // Opens the file in a window whose view paints and prints through OutOfMemoryAtText.
-    CQuorvelView* OpenWithFailingSurface(const std::string& path) {
-        m_app->AddDocTemplate(new CMultiDocTemplate(IDR_QUORVELTYPE,
-                                                    RuntimeClassOf<CQuorvelDoc, CDocument>(),
-                                                    RuntimeClassOf<CChildFrame, CMDIChildWnd>(),
-                                                    RuntimeClassOf<CFailingSurfaceView, CView>()));
+    // Opens the file in a window with a view of the class.
+    template <class View>
+    CQuorvelView* OpenWith(const std::string& path) {
+        m_app->AddDocTemplate(new CMultiDocTemplate(
+            IDR_QUORVELTYPE, RuntimeClassOf<CQuorvelDoc, CDocument>(),
+            RuntimeClassOf<CChildFrame, CMDIChildWnd>(), RuntimeClassOf<View, CView>()));
         if (!m_app->DocTemplates().back()->OpenDocumentFile(path.c_str()))
             return nullptr;
         return ActiveView();
@@ -203,7 +213,7 @@ TEST_F(FailureTest, APaintThatCannotCreateAPenIsReportedOnceAndShowsWhatItDrew) 
 
 TEST_F(FailureTest, AThrowingSurfaceInAPaintOrAPrintIsReportedAndTheViewKeepsWhatItDrew) {
     const std::string path = m_data.Write("engine.csv", kEngineFile);
-    CQuorvelView* view = OpenWithFailingSurface(path);
+    CQuorvelView* view = OpenWith<CFailingSurfaceView>(path);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(m_messages.texts().empty()) << "the open draws through the window's own surface";
 
@@ -264,6 +274,27 @@ TEST_F(FailureTest, ACommandThatFailsIsReportedAndLeavesTheDialogClosedAndTheWin
     CPen::SetCreationLimit(-1);
     Flush();
     EXPECT_EQ(m_messages.texts(), Texts({kNoPen, kNoPen}));
+    ExpectAFileStillOpens();
+}
+
+TEST_F(FailureTest, AViewFailingAsItGoesStillTakesItsWindowAndDocumentAlong) {
+    // The Close command, then the close box.
+    for (bool command : {true, false}) {
+        ASSERT_NE(OpenWith<CFailingDestroyView>(m_data.Write("engine.csv", kEngineFile)), nullptr);
+        CMultiDocTemplate* tmpl = m_app->DocTemplates().back().get();
+        ASSERT_EQ(Children().size(), 1u);
+        if (command) {
+            Command(ID_FILE_CLOSE);
+        } else {
+            Children()[0]->close();
+            Flush();
+        }
+        EXPECT_EQ(m_messages.texts().size(), command ? 1u : 2u);
+        EXPECT_EQ(m_messages.texts().back(), kNoPen);
+        EXPECT_TRUE(Main()->MdiArea()->subWindowList().isEmpty());
+        EXPECT_TRUE(tmpl->Documents().empty());
+        EXPECT_EQ(Main()->CurrentMenuId(), IDR_MAINFRAME);
+    }
     ExpectAFileStillOpens();
 }
 
