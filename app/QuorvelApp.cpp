@@ -50,7 +50,7 @@ BOOL CQuorvelApp::InitInstance() {
     AddDocTemplate(docTemplate);
 
     auto mainFrame = std::make_unique<CMainFrame>();
-    if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+    if (!mainFrame->LoadFrame(IDR_MAINFRAME, FWS_ADDTOTITLE))
         return FALSE;
     m_pMainWnd = std::move(mainFrame);
     m_pMainWnd->ShowWindow(m_nCmdShow);

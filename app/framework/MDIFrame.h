@@ -21,20 +21,14 @@ class CStatusBar;
 class CToolBar;
 struct CCreateContext;
 
-// Bar alignment and styles.
+// Where a bar may dock, whether it has a gripper, and whether the main frame's title shows the
+// active document's.
 inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
 inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
 inline constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
 inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 inline constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
-inline constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
-inline constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
-inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
-inline constexpr DWORD CBRS_FLYBY = 0x0020;
-inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0080;
 inline constexpr DWORD CBRS_GRIPPER = 0x00400000;
-inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
-inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
 class CMDIChildWnd;
@@ -47,7 +41,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     // Title (string nIDResource), menu, accelerators and icon of the resource, the MDI client,
     // then OnCreate. FALSE when PreCreateWindow or OnCreate fails.
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = FWS_ADDTOTITLE,
                    QWidget* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
 

@@ -7,7 +7,7 @@
 
 CStatusBar::CStatusBar() = default;
 
-BOOL CStatusBar::Create(CMDIFrameWnd* pParentWnd, DWORD dwStyle, UINT) {
+BOOL CStatusBar::Create(CMDIFrameWnd* pParentWnd, DWORD dwStyle) {
     if (!pParentWnd)
         return FALSE;
     pParentWnd->setStatusBar(this);
