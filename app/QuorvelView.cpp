@@ -52,7 +52,12 @@ void CQuorvelView::OnParameters() {
     dlg.m_pDiagram = m_pDiagram.get();
     dlg.DoModal();
     CDC* pDC = GetDC();
-    m_pDiagram->Draw(pDC);
+    try {
+        m_pDiagram->Draw(pDC);
+    } catch (...) {
+        ReleaseDC(pDC);  // the failure is reported by the command's caller
+        throw;
+    }
     ReleaseDC(pDC);
 }
 

@@ -140,34 +140,29 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName) {
     }
     CMDIChildWnd* frame = nullptr;
     bool opened = false;
-    CString failure;
+    std::exception_ptr error;
     try {
         frame = CreateNewFrame(doc);
-        if (!frame) {
-            CloseDocument(doc);
-            AfxMessageBox("Failed to create empty document.");
-            return nullptr;
-        }
-        if (!lpszPathName) {
+        if (frame && !lpszPathName) {
             SetDefaultTitle(doc);
             opened = doc->OnNewDocument();
-        } else {
+        } else if (frame) {
             CWaitCursor wait;
             opened = doc->OnOpenDocument(lpszPathName);
         }
     } catch (...) {
-        // The document did not say what went wrong: the failure is reported here, after the
-        // new window has gone.
-        if (!lpszPathName) {
-            CloseDocument(doc);
-            throw;
-        }
-        failure = OpenFailureText(lpszPathName, std::current_exception());
+        error = std::current_exception();
     }
     if (!opened) {
         CloseDocument(doc);
-        if (!failure.IsEmpty())
-            AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+        if (error && !lpszPathName)
+            std::rethrow_exception(error);
+        // The document did not say what went wrong: the failure is reported here, after the
+        // new window has gone.
+        if (error)
+            AfxMessageBox(OpenFailureText(lpszPathName, error), MB_OK | MB_ICONEXCLAMATION);
+        else if (!frame)
+            AfxMessageBox("Failed to create empty document.");
         return nullptr;
     }
     if (lpszPathName)

@@ -118,6 +118,15 @@ class CFailingDestroyView : public CQuorvelView {
     }
 };
 
+// The diagram's view, failing once its window is made.
+class CFailingCreateView : public CQuorvelView {
+  public:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override {
+        CQuorvelView::OnCreate(lpCreateStruct);
+        throw CResourceException();
+    }
+};
+
 // The About box's template with an OK that fails.
 class CFailingOkDialog : public CDialog {
   public:
@@ -298,6 +307,21 @@ TEST_F(FailureTest, AViewFailingAsItGoesStillTakesItsWindowAndDocumentAlong) {
     ExpectAFileStillOpens();
 }
 
+TEST_F(FailureTest, AViewThatFailsAsItIsCreatedLeavesNoWindow) {
+    const std::string path = m_data.Write("engine.csv", kEngineFile);
+    EXPECT_EQ(OpenWith<CFailingCreateView>(path), nullptr);
+    EXPECT_EQ(m_messages.texts(), Texts({"Cannot open the document \"" + path + "\".\n" + kNoPen}));
+    // A new document names no file: the failure goes on to the command, which reports it.
+    CMultiDocTemplate* tmpl = m_app->DocTemplates().back().get();
+    EXPECT_FALSE(AfxGuard([tmpl] { tmpl->OpenDocumentFile(nullptr); }));
+    Flush();
+    EXPECT_EQ(m_messages.texts().size(), 2u);
+    EXPECT_EQ(m_messages.texts().back(), kNoPen);
+    EXPECT_TRUE(Main()->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(tmpl->Documents().empty());
+    ExpectAFileStillOpens();
+}
+
 TEST_F(FailureTest, AFailingDialogButtonIsReportedAndTheDialogStaysUsable) {
     CFailingOkDialog dlg;
     WhenModal([&](QWidget*) {
@@ -384,6 +408,7 @@ TEST_F(FailureTest, AnOpenThatCannotCreateAPenLeavesNoWindowAndNamesTheFile) {
     EXPECT_TRUE(Children().empty());
     EXPECT_TRUE(m_app->DocTemplates().front()->Documents().empty());
     EXPECT_EQ(m_app->RecentFiles()->GetCount(), 0);
+
     ExpectAFileStillOpens();
 }
 
