@@ -6,7 +6,7 @@ namespace {
 
 const CommandEntry<CMainFrame> kCommands[] = {
     {ID_HELP_FINDER, &CMainFrame::OnHelpFinder},
-    {ID_HELP, &CMainFrame::OnHelp},
+    {ID_HELP, &CMainFrame::OnHelpFinder},
     {ID_CONTEXT_HELP, &CMainFrame::OnContextHelp},
     {ID_DEFAULT_HELP, &CMainFrame::OnHelpFinder},
 };
@@ -37,14 +37,11 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
-                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
-                                   CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
-                               RECT{}, AFX_IDW_TOOLBAR) ||
+    if (!m_wndToolBar.CreateEx(this, WS_VISIBLE | CBRS_GRIPPER) ||
         !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) {
         return -1;
     }
-    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+    if (!m_wndStatusBar.Create(this, WS_VISIBLE) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
         return -1;
     }

@@ -49,14 +49,12 @@ BOOL CQuorvelApp::InitInstance() {
         RuntimeClassOf<CChildFrame, CMDIChildWnd>(), RuntimeClassOf<CQuorvelView, CView>());
     AddDocTemplate(docTemplate);
 
-    auto* mainFrame = new CMainFrame;
-    if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        delete mainFrame;
+    auto mainFrame = std::make_unique<CMainFrame>();
+    if (!mainFrame->LoadFrame(IDR_MAINFRAME, FWS_ADDTOTITLE))
         return FALSE;
-    }
-    m_pMainWnd = mainFrame;
-    mainFrame->ShowWindow(m_nCmdShow);
-    mainFrame->UpdateWindow();
+    m_pMainWnd = std::move(mainFrame);
+    m_pMainWnd->ShowWindow(m_nCmdShow);
+    m_pMainWnd->UpdateWindow();
     return TRUE;
 }
 

@@ -12,11 +12,9 @@ const CommandEntry<CQuorvelView> kCommands[] = {
 
 }  // namespace
 
-CQuorvelView::CQuorvelView() : m_pDiagram(nullptr) {}
+CQuorvelView::CQuorvelView() = default;
 
-CQuorvelView::~CQuorvelView() {
-    delete m_pDiagram;
-}
+CQuorvelView::~CQuorvelView() = default;
 
 BOOL CQuorvelView::PreCreateWindow(CREATESTRUCT& cs) {
     return CView::PreCreateWindow(cs);
@@ -36,8 +34,8 @@ void CQuorvelView::OnEndPrinting(CDC*, CPrintInfo*) {}
 int CQuorvelView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_pDiagram = new CDiagram(this);
-    GetDocument()->m_pDiagram = m_pDiagram;
+    m_pDiagram = std::make_unique<CDiagram>(this);
+    GetDocument()->m_pDiagram = m_pDiagram.get();
     m_pWindowDC = GetDC();
     GetDocument()->m_pViewDC = m_pWindowDC;
     return 0;
@@ -51,10 +49,15 @@ void CQuorvelView::OnDestroy() {
 
 void CQuorvelView::OnParameters() {
     CDia_Parameters dlg;
-    dlg.m_pDiagram = m_pDiagram;
+    dlg.m_pDiagram = m_pDiagram.get();
     dlg.DoModal();
     CDC* pDC = GetDC();
-    m_pDiagram->Draw(pDC);
+    try {
+        m_pDiagram->Draw(pDC);
+    } catch (...) {
+        ReleaseDC(pDC);  // the failure is reported by the command's caller
+        throw;
+    }
     ReleaseDC(pDC);
 }
 

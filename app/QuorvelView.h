@@ -2,6 +2,8 @@
 // from its window at creation.
 #pragma once
 
+#include <memory>
+
 #include "app/QuorvelDoc.h"
 #include "app/framework/View.h"
 
@@ -28,7 +30,7 @@ class CQuorvelView : public CView {
 
     CQuorvelDoc* GetDocument() const { return static_cast<CQuorvelDoc*>(m_pDocument); }
 
-    CDiagram* m_pDiagram;
+    std::unique_ptr<CDiagram> m_pDiagram;
 
   private:
     CDC* m_pWindowDC = nullptr;

@@ -158,22 +158,20 @@ constexpr IconResource kIcons[] = {
 
 // The About box.
 constexpr DialogControl kAboutControls[] = {
-    {ControlClass::Static, -1, "", 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, IDR_MAINFRAME},
-    {ControlClass::Static, -1, "Quorvel Version 1.0", 40, 10, 119, 8,
-     WS_CHILD | WS_VISIBLE | SS_LEFT},
-    {ControlClass::Button, IDOK, "OK", 178, 7, 50, 16,
-     WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {ControlClass::Static, -1, "", 11, 17, 20, 20, WS_VISIBLE | SS_ICON, IDR_MAINFRAME},
+    {ControlClass::Static, -1, "Quorvel Version 1.0", 40, 10, 119, 8, WS_VISIBLE | SS_LEFT},
+    {ControlClass::Button, IDOK, "OK", 178, 7, 50, 16, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
 // The Parameters dialog, in template order (which is the tab order).
-constexpr DWORD kEditStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
-constexpr DWORD kCheckStyle = WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kLabelStyle = WS_CHILD | WS_GROUP | SS_RIGHT;
+constexpr DWORD kEditStyle = WS_BORDER | WS_TABSTOP | ES_CENTER;
+constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kLabelStyle = SS_RIGHT;
 constexpr DialogControl kParametersControls[] = {
     {ControlClass::Button, IDOK, "OK", 253, 110, 50, 14,
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+     WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {ControlClass::Button, IDCANCEL, "Cancel", 312, 110, 50, 14,
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+     WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
     {ControlClass::Button, IDC_AUTOSCALE_Y, "Autoscale", 30, 23, 67, 10, kCheckStyle | WS_VISIBLE},
     {ControlClass::Button, IDC_GRID_Y, "Show net", 30, 41, 67, 10, kCheckStyle | WS_VISIBLE},
     {ControlClass::Edit, IDC_MIN_Y, "", 63, 60, 40, 14, kEditStyle | WS_VISIBLE | WS_DISABLED},
@@ -185,24 +183,22 @@ constexpr DialogControl kParametersControls[] = {
     {ControlClass::Button, IDC_SHOW_MARKS, "Show marks", 274, 23, 67, 10, kCheckStyle | WS_VISIBLE},
     {ControlClass::Button, IDC_SHOW_LEGEND, "Show legend", 274, 41, 67, 10,
      kCheckStyle | WS_VISIBLE},
-    {ControlClass::Button, -1, "Y Axe", 7, 7, 113, 95, WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
+    {ControlClass::Button, -1, "Y Axe", 7, 7, 113, 95, WS_VISIBLE | BS_GROUPBOX},
     {ControlClass::Static, -1, "Y min:", 21, 66, 33, 8, kLabelStyle | WS_VISIBLE},
     {ControlClass::Static, -1, "Y delta:", 21, 86, 33, 8, kLabelStyle | WS_VISIBLE},
-    {ControlClass::Button, -1, "X Axe", 127, 7, 113, 95, WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
+    {ControlClass::Button, -1, "X Axe", 127, 7, 113, 95, WS_VISIBLE | BS_GROUPBOX},
     {ControlClass::Static, -1, "X min:", 142, 66, 33, 8, kLabelStyle},
     {ControlClass::Static, -1, "X delta:", 142, 86, 33, 8, kLabelStyle},
-    {ControlClass::Button, -1, "Graph", 249, 7, 113, 94, WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
+    {ControlClass::Button, -1, "Graph", 249, 7, 113, 94, WS_VISIBLE | BS_GROUPBOX},
     {ControlClass::Edit, IDC_LINE_WIDTH, "", 325, 60, 18, 14, kEditStyle | WS_VISIBLE},
     {ControlClass::Static, -1, "Line width:", 261, 66, 58, 8, kLabelStyle | WS_VISIBLE},
 };
 
 constexpr DialogTemplate kDialogs[] = {
-    {IDD_ABOUTBOX, "About Quorvel", 235, 55,
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, "MS Shell Dlg", 8, 400, false,
-     1, kAboutControls},
-    {IDD_PARAMETERS, "Parameters", 369, 131,
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, "Microsoft Sans Serif", 8,
-     400, false, RUSSIAN_CHARSET, kParametersControls},
+    {IDD_ABOUTBOX, "About Quorvel", 235, 55, WS_CAPTION | WS_SYSMENU, "MS Shell Dlg", 8, 400, false,
+     kAboutControls},
+    {IDD_PARAMETERS, "Parameters", 369, 131, WS_CAPTION | WS_SYSMENU, "Microsoft Sans Serif", 8,
+     400, false, kParametersControls},
 };
 
 constexpr ResourceSet kResources = {

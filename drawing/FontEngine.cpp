@@ -248,6 +248,9 @@ FontEngine::~FontEngine() {
 
 std::string FontEngine::SubstituteFaceName(std::string_view faceName) {
     std::string_view name = TrimSpaces(faceName);
+    // The logical face of dialogs.
+    if (EqualsIgnoreCase(name, "MS Shell Dlg"))
+        return "Microsoft Sans Serif";
     const std::size_t space = name.rfind(' ');
     if (space != std::string_view::npos) {
         const std::string_view suffix = name.substr(space + 1);

@@ -97,8 +97,10 @@ class FontEngine : public TextMetrics {
     // reference stays valid until the next call of FaceFor.
     FontFace& FaceFor(const LOGFONT& font);
 
-    // The family name asked of fontconfig for a face name: the name without a character-set
-    // suffix ("Arial Cyr" -> "Arial").
+    // The family name asked of fontconfig for a face name, as the original platform's
+    // font-substitute table gave it: the name without a character-set suffix ("Arial Cyr" ->
+    // "Arial"), and "Microsoft Sans Serif" for the dialogs' logical face "MS Shell Dlg". Every
+    // surface and the dialogs resolve face names through this one function.
     static std::string SubstituteFaceName(std::string_view faceName);
 
   private:

@@ -12,6 +12,33 @@ constexpr std::size_t kBufferSize = 1 << 20;
 constexpr char kEndOfFile = 0x1A;
 }  // namespace
 
+int OpenForReading(LPCTSTR lpszFileName, CString* pCause) {
+    auto fail = [pCause](const char* cause) {
+        if (pCause)
+            *pCause = cause;
+        return -1;
+    };
+    if (!lpszFileName || !*lpszFileName)
+        return fail(std::strerror(ENOENT));
+    // O_NONBLOCK keeps the open of a FIFO without a writer from blocking; such a file is refused
+    // right after.
+    const int fd = ::open(lpszFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat st {};
+    const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(statError != 0        ? std::strerror(statError)
+                    : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                          : "Not a regular file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 CStdioFile::CStdioFile() = default;
 
 CStdioFile::~CStdioFile() {
@@ -20,21 +47,9 @@ CStdioFile::~CStdioFile() {
 
 BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT) {
     Close();
-    if (!lpszFileName || !*lpszFileName)
-        return FALSE;
-    // O_NONBLOCK keeps the open of a FIFO without a writer from blocking; such a file is refused
-    // right after.
-    int fd = ::open(lpszFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenForReading(lpszFileName);
     if (fd < 0)
         return FALSE;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FALSE;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kBufferSize);

@@ -10,6 +10,12 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+// The one rule for which files are read: a regular file that opens for reading (a folder is
+// refused, and so is a FIFO or a device, which could block or never end). Returns the open
+// descriptor, set for blocking reads, or -1 with the reason in *pCause ("No such file or
+// directory", "Is a directory", "Not a regular file", ...).
+int OpenForReading(LPCTSTR lpszFileName, CString* pCause = nullptr);
+
 class CFile {
   public:
     enum OpenFlags : UINT {

@@ -11,10 +11,13 @@
 #include <QScreen>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
+#include "app/framework/Guard.h"
 #include "app/framework/MDIFrame.h"
 #include "app/framework/ResourceImages.h"
 #include "app/framework/WinApp.h"
+#include "drawing/FontEngine.h"
 
 namespace {
 
@@ -28,20 +31,9 @@ std::vector<CDialog*>& ModalStack() {
     return stack;
 }
 
-QString FromLocal(const char* text) {
-    return QString::fromLocal8Bit(text ? text : "");
-}
-
 // a * b / c, rounded half away from zero.
 int MulDiv(int a, int b, int c) {
     return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
-}
-
-// The face the original platform's font-substitute table gives a logical dialog face.
-QString DialogFace(const char* face) {
-    if (std::strcmp(face, "MS Shell Dlg") == 0)
-        return "Microsoft Sans Serif";
-    return FromLocal(face);
 }
 
 }  // namespace
@@ -51,8 +43,12 @@ QString DialogFace(const char* face) {
 class CDialog::Window : public QDialog {
   public:
     Window(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
-    void reject() override { m_owner.OnCmdMsg(IDCANCEL, nullptr); }
-    void accept() override { m_owner.OnCmdMsg(IDOK, nullptr); }
+    void reject() override {
+        AfxGuard([this] { m_owner.OnCmdMsg(IDCANCEL, nullptr); });
+    }
+    void accept() override {
+        AfxGuard([this] { m_owner.OnCmdMsg(IDOK, nullptr); });
+    }
 
   private:
     CDialog& m_owner;
@@ -60,21 +56,11 @@ class CDialog::Window : public QDialog {
 
 // ---- controls ---------------------------------------------------------------------------------
 
-bool CDlgControl::Attach(QWidget* pWidget, int nID) {
+bool CDlgControl::Attach(QWidget* pWidget) {
     if (!pWidget || !Accepts(pWidget))
         return false;
     m_pWidget = pWidget;
-    m_nID = nID;
     return true;
-}
-
-void CDlgControl::Detach() {
-    m_pWidget = nullptr;
-    m_nID = 0;
-}
-
-void CDlgControl::GetClientRect(LPRECT lpRect) const {
-    *lpRect = m_pWidget ? RECT{0, 0, m_pWidget->width(), m_pWidget->height()} : RECT{};
 }
 
 BOOL CDlgControl::EnableWindow(BOOL bEnable) {
@@ -83,22 +69,6 @@ BOOL CDlgControl::EnableWindow(BOOL bEnable) {
     const BOOL wasDisabled = m_pWidget->isEnabled() ? FALSE : TRUE;
     m_pWidget->setEnabled(bEnable != FALSE);
     return wasDisabled;
-}
-
-BOOL CDlgControl::IsWindowEnabled() const {
-    return m_pWidget && m_pWidget->isEnabled();
-}
-
-BOOL CDlgControl::ShowWindow(int nCmdShow) {
-    if (!m_pWidget)
-        return FALSE;
-    const BOOL wasVisible = m_pWidget->isVisibleTo(m_pWidget->parentWidget()) ? TRUE : FALSE;
-    m_pWidget->setVisible(nCmdShow != SW_HIDE);
-    return wasVisible;
-}
-
-BOOL CDlgControl::IsWindowVisible() const {
-    return m_pWidget && m_pWidget->isVisible();
 }
 
 void CDlgControl::SetWindowText(LPCTSTR lpszString) {
@@ -140,10 +110,12 @@ bool CEdit::Accepts(QWidget* pWidget) const {
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& rControl) {
-    if (rControl.IsAttached())
-        return;
-    if (!rControl.Attach(pDX->m_pDlgWnd->GetDlgItem(nIDC), nIDC))
-        pDX->Fail();
+    if (!rControl.Attach(pDX->m_pDlgWnd->GetDlgItem(nIDC))) {
+        CString text;
+        text.Format("DDX_Control: dialog %u has no control %d of the kind its member needs",
+                    pDX->m_pDlgWnd->GetTemplateId(), nIDC);
+        throw std::logic_error(text.GetString());
+    }
 }
 
 // ---- the dialog -------------------------------------------------------------------------------
@@ -158,7 +130,7 @@ CDialog* CDialog::GetActiveModal() {
 }
 
 QFont CDialog::TemplateFont(const DialogTemplate& tmpl) {
-    QFont font(DialogFace(tmpl.face));
+    QFont font(QString::fromStdString(FontEngine::SubstituteFaceName(tmpl.face)));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
     font.setPixelSize(MulDiv(tmpl.pointSize, dpi, 72));
@@ -167,15 +139,11 @@ QFont CDialog::TemplateFont(const DialogTemplate& tmpl) {
     return font;
 }
 
-QSize CDialog::BaseUnits(const QFont& font) {
+QRect CDialog::MapDialogRect(const QFont& font, int x, int y, int cx, int cy) {
     const QFontMetrics metrics(font);
     const int width =
         metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return QSize((width / 26 + 1) / 2, metrics.height());
-}
-
-QRect CDialog::MapDialogRect(const QFont& font, int x, int y, int cx, int cy) {
-    const QSize base = BaseUnits(font);
+    const QSize base((width / 26 + 1) / 2, metrics.height());
     const int left = MulDiv(x, base.width(), 4);
     const int top = MulDiv(y, base.height(), 8);
     const int right = MulDiv(x + cx, base.width(), 4);
@@ -183,7 +151,7 @@ QRect CDialog::MapDialogRect(const QFont& font, int x, int y, int cx, int cy) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-bool CDialog::Build(const DialogTemplate& tmpl) {
+void CDialog::Build(const DialogTemplate& tmpl) {
     const QFont font = TemplateFont(tmpl);
     m_pWindow->setFont(font);
     m_pWindow->setWindowTitle(FromLocal(tmpl.caption));
@@ -217,8 +185,9 @@ bool CDialog::Build(const DialogTemplate& tmpl) {
             }
             if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                 const int id = c.id;
-                QObject::connect(button, &QAbstractButton::clicked, m_pWindow,
-                                 [this, id] { OnCmdMsg(static_cast<UINT>(id), nullptr); });
+                QObject::connect(button, &QAbstractButton::clicked, m_pWindow, [this, id] {
+                    AfxGuard([&] { OnCmdMsg(static_cast<UINT>(id), nullptr); });
+                });
             }
         } else if (c.kind == ControlClass::Edit) {
             auto* edit = new QLineEdit(m_pWindow);
@@ -258,7 +227,6 @@ bool CDialog::Build(const DialogTemplate& tmpl) {
     }
     for (QWidget* box : groupBoxes)
         box->lower();
-    return true;
 }
 
 INT_PTR CDialog::DoModal() {
@@ -267,45 +235,41 @@ INT_PTR CDialog::DoModal() {
         return -1;
     QWidget* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     Window window(*this, parent);
-    m_pWindow = &window;
-    m_controls.clear();
-    m_bExchangeFailed = false;
-    INT_PTR result = -1;
-    ModalStack().push_back(this);
-    if (Build(*tmpl)) {
-        const BOOL focusFirst = OnInitDialog();
-        if (!m_bExchangeFailed) {
-            if (focusFirst) {
-                for (const Control& c : m_controls) {
-                    if (c.widget->focusPolicy() & Qt::TabFocus && c.widget->isVisibleTo(&window) &&
-                        c.widget->isEnabled()) {
-                        c.widget->setFocus(Qt::OtherFocusReason);
-                        break;
-                    }
-                }
+    // While the dialog runs, and however it ends (an exception from a handler included).
+    struct Running {
+        CDialog& dlg;
+        Running(CDialog& d, QDialog& w) : dlg(d) {
+            dlg.m_pWindow = &w;
+            ModalStack().push_back(&dlg);
+        }
+        ~Running() {
+            ModalStack().pop_back();
+            dlg.m_controls.clear();
+            dlg.m_pWindow = nullptr;
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(*this, window);
+    Build(*tmpl);
+    if (OnInitDialog()) {
+        for (const Control& c : m_controls) {
+            if (c.widget->focusPolicy() & Qt::TabFocus && c.widget->isVisibleTo(&window) &&
+                c.widget->isEnabled()) {
+                c.widget->setFocus(Qt::OtherFocusReason);
+                break;
             }
-            result = window.exec();
         }
     }
-    ModalStack().pop_back();
-    m_controls.clear();
-    m_pWindow = nullptr;
-    return result;
+    return window.exec();
 }
 
 BOOL CDialog::OnInitDialog() {
-    if (!UpdateData(FALSE))
-        m_bExchangeFailed = true;
+    CDataExchange dx(this);
+    DoDataExchange(&dx);
     return TRUE;
 }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
-
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return dx.Failed() ? FALSE : TRUE;
-}
 
 void CDialog::OnOK() {
     EndDialog(IDOK);
@@ -332,12 +296,6 @@ QWidget* CDialog::GetDlgItem(int nID) const {
 UINT CDialog::IsDlgButtonChecked(int nIDButton) const {
     auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(nIDButton));
     return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void CDialog::CheckDlgButton(int nIDButton, UINT nCheck) {
-    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(nIDButton))) {
-        button->setChecked(nCheck != BST_UNCHECKED);
-    }
 }
 
 bool CDialog::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

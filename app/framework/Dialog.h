@@ -13,7 +13,6 @@
 #include "app/framework/Resource.h"
 #include "platform/MessageBox.h"
 #include "platform/String.h"
-#include "platform/Wnd.h"
 
 class QDialog;
 class CDialog;
@@ -22,21 +21,18 @@ inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
 
 // A control window of a dialog, reached through the object attached to it.
-class CDlgControl : public CWnd {
+class CDlgControl {
   public:
-    ~CDlgControl() override { Detach(); }
+    CDlgControl() = default;
+    CDlgControl(const CDlgControl&) = delete;
+    CDlgControl& operator=(const CDlgControl&) = delete;
+    virtual ~CDlgControl() = default;
 
-    bool Attach(QWidget* pWidget, int nID);
-    void Detach();
-    bool IsAttached() const { return !m_pWidget.isNull(); }
+    // False when the widget is not of the kind this object drives.
+    bool Attach(QWidget* pWidget);
     QWidget* GetWidget() const { return m_pWidget.data(); }
-    int GetDlgCtrlID() const { return m_nID; }
 
-    void GetClientRect(LPRECT lpRect) const override;
     BOOL EnableWindow(BOOL bEnable = TRUE);
-    BOOL IsWindowEnabled() const;
-    BOOL ShowWindow(int nCmdShow);
-    BOOL IsWindowVisible() const;
     void SetWindowText(LPCTSTR lpszString);
     CString GetWindowText() const;
 
@@ -46,7 +42,6 @@ class CDlgControl : public CWnd {
 
   private:
     QPointer<QWidget> m_pWidget;
-    int m_nID = 0;
 };
 
 // Push buttons and check boxes.
@@ -65,22 +60,16 @@ class CEdit : public CDlgControl {
     bool Accepts(QWidget* pWidget) const override;
 };
 
+// The dialog whose controls DoDataExchange attaches.
 class CDataExchange {
   public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
-        : m_pDlgWnd(pDlgWnd), m_bSaveAndValidate(bSaveAndValidate) {}
-    void Fail() { m_bFailed = true; }
-    bool Failed() const { return m_bFailed; }
-
+    explicit CDataExchange(CDialog* pDlgWnd) : m_pDlgWnd(pDlgWnd) {}
     CDialog* m_pDlgWnd;
-    BOOL m_bSaveAndValidate;
-
-  private:
-    bool m_bFailed = false;
 };
 
 // Attaches the control object to the dialog's control with the id. A missing control, or one of
-// another kind, fails the exchange (the dialog then does not open).
+// another kind, is a fault of the program: it throws std::logic_error naming the dialog and the
+// control id, and the command that opened the dialog reports it.
 void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& rControl);
 
 class CDialog : public CCmdTarget {
@@ -89,26 +78,23 @@ class CDialog : public CCmdTarget {
     explicit CDialog(UINT nIDTemplate, QWidget* pParentWnd = nullptr);
     ~CDialog() override;
 
-    // IDOK or IDCANCEL (the argument of EndDialog); -1 when the dialog cannot be created.
+    // IDOK or IDCANCEL (the argument of EndDialog); -1 when there is no such template.
     virtual INT_PTR DoModal();
     // Runs DoDataExchange; TRUE puts the focus on the first tab stop.
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange* pDX);
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     void EndDialog(int nResult);
 
     QWidget* GetDlgItem(int nID) const;
     UINT IsDlgButtonChecked(int nIDButton) const;
-    void CheckDlgButton(int nIDButton, UINT nCheck);
     // The dialog's window while it runs; null otherwise.
     QDialog* GetSafeHwnd() const { return m_pWindow; }
     UINT GetTemplateId() const { return m_nIDTemplate; }
 
-    // Dialog base units of the template's font (average character width, character height) and
-    // a rectangle in dialog units converted to pixels.
-    static QSize BaseUnits(const QFont& font);
+    // A rectangle in dialog units converted to pixels with the dialog base units of the font
+    // (average character width, character height).
     static QRect MapDialogRect(const QFont& font, int x, int y, int cx, int cy);
     // The font a template asks for, at the screen's resolution.
     static QFont TemplateFont(const DialogTemplate& tmpl);
@@ -124,11 +110,10 @@ class CDialog : public CCmdTarget {
         int id;
         QWidget* widget;
     };
-    bool Build(const DialogTemplate& tmpl);
+    void Build(const DialogTemplate& tmpl);
 
     UINT m_nIDTemplate;
     QWidget* m_pParentWnd;
     QDialog* m_pWindow = nullptr;
     std::vector<Control> m_controls;
-    bool m_bExchangeFailed = false;
 };

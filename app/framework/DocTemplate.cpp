@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "app/framework/Document.h"
+#include "app/framework/Guard.h"
 #include "app/framework/MDIFrame.h"
 #include "app/framework/Resource.h"
 #include "app/framework/View.h"
@@ -22,6 +25,25 @@ class CWaitCursor {
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
+// The message of an open that ended in an exception: the file, and why.
+CString OpenFailureText(LPCTSTR lpszPathName, std::exception_ptr error) noexcept {
+    try {
+        CString cause;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            cause = "There is not enough memory to open it.";
+        } catch (...) {
+            cause = AfxExceptionText(std::current_exception());
+        }
+        CString text;
+        text.Format("Cannot open the document \"%s\".\n%s", lpszPathName, cause.GetString());
+        return text;
+    } catch (...) {
+        return CString();
+    }
+}
+
 }  // namespace
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass<CDocument>* pDocClass,
@@ -33,120 +55,143 @@ CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass<CDocu
       m_pViewClass(pViewClass) {}
 
 CMultiDocTemplate::~CMultiDocTemplate() {
-    // Documents still open when the application goes are closed with their frames.
-    while (!m_docList.empty())
-        m_docList.front()->OnCloseDocument();
+    AfxGuard([this] { CloseAllDocuments(); });
 }
 
 CDocument* CMultiDocTemplate::CreateNewDocument() {
-    CDocument* doc = m_pDocClass->CreateObject();
+    std::unique_ptr<CDocument> doc(m_pDocClass->CreateObject());
     if (!doc)
         return nullptr;
     doc->m_pDocTemplate = this;
-    m_docList.push_back(doc);
-    return doc;
+    m_docList.push_back(std::move(doc));
+    return m_docList.back().get();
 }
 
-void CMultiDocTemplate::RemoveDocument(CDocument* pDoc) {
-    m_docList.erase(std::remove(m_docList.begin(), m_docList.end(), pDoc), m_docList.end());
-    pDoc->m_pDocTemplate = nullptr;
+void CMultiDocTemplate::CloseDocument(CDocument* pDoc) {
+    // The frames go first: each destroys its view's window, then the view, whose destructor
+    // detaches it from the document. Whatever a view throws on its way, every frame and the
+    // document go; the failure is passed on after.
+    std::exception_ptr failure;
+    while (CView* view = pDoc->GetFirstView()) {
+        CMDIChildWnd* frame = view->GetParentFrame();
+        if (!frame) {
+            pDoc->RemoveView(view);
+            continue;
+        }
+        try {
+            frame->DestroyWindow();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    auto it = std::find_if(m_docList.begin(), m_docList.end(),
+                           [pDoc](const auto& doc) { return doc.get() == pDoc; });
+    if (it != m_docList.end()) {
+        std::unique_ptr<CDocument> doc = std::move(*it);
+        m_docList.erase(it);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CMultiDocTemplate::CloseAllDocuments() {
+    std::exception_ptr failure;
+    while (!m_docList.empty()) {
+        try {
+            CloseDocument(m_docList.front().get());
+        } catch (...) {
+            failure = std::current_exception();  // the document is gone all the same
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* pDoc) {
     CCreateContext context;
     context.m_pCurrentDoc = pDoc;
-    context.m_pNewDocTemplate = this;
     context.m_pNewViewClass = m_pViewClass;
 
+    CMDIFrameWnd* mainFrame = AfxGetMainWnd();
+    if (!mainFrame)
+        return nullptr;
     CMDIChildWnd* frame = m_pFrameClass->CreateObject();
     if (!frame)
         return nullptr;
-    CMDIFrameWnd* mainFrame = AfxGetApp()->m_pMainWnd;
-    if (!mainFrame || !frame->LoadFrame(m_nIDResource, mainFrame, &context)) {
+    bool loaded = false;
+    try {
+        loaded = frame->LoadFrame(m_nIDResource, mainFrame, &context);
+    } catch (...) {
+        frame->DestroyWindow();
+        throw;
+    }
+    if (!loaded) {
         frame->DestroyWindow();
         return nullptr;
     }
     return frame;
 }
 
-CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName) {
     CDocument* doc = CreateNewDocument();
     if (!doc) {
         AfxMessageBox("Failed to create empty document.");
         return nullptr;
     }
-    bool autoDelete = doc->m_bAutoDelete;
-    doc->m_bAutoDelete = false;  // a failed frame must not take the document with it
-    CMDIChildWnd* frame = CreateNewFrame(doc);
-    doc->m_bAutoDelete = autoDelete;
-    if (!frame) {
-        AfxMessageBox("Failed to create empty document.");
-        delete doc;
+    CMDIChildWnd* frame = nullptr;
+    bool opened = false;
+    std::exception_ptr error;
+    try {
+        frame = CreateNewFrame(doc);
+        if (frame && !lpszPathName) {
+            SetDefaultTitle(doc);
+            opened = doc->OnNewDocument();
+        } else if (frame) {
+            CWaitCursor wait;
+            opened = doc->OnOpenDocument(lpszPathName);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!opened) {
+        CloseDocument(doc);
+        if (error && !lpszPathName)
+            std::rethrow_exception(error);
+        // The document did not say what went wrong: the failure is reported here, after the
+        // new window has gone.
+        if (error)
+            AfxMessageBox(OpenFailureText(lpszPathName, error), MB_OK | MB_ICONEXCLAMATION);
+        else if (!frame)
+            AfxMessageBox("Failed to create empty document.");
         return nullptr;
     }
-
-    if (!lpszPathName) {
-        SetDefaultTitle(doc);
-        if (!doc->OnNewDocument()) {
-            frame->DestroyWindow();
-            return nullptr;
-        }
-    } else {
-        bool opened = false;
-        {
-            CWaitCursor wait;
-            try {
-                opened = doc->OnOpenDocument(lpszPathName);
-            } catch (...) {
-                // A load that ends in an exception ends as a failed load.
-                opened = false;
-            }
-        }
-        if (!opened) {
-            frame->DestroyWindow();
-            return nullptr;
-        }
+    if (lpszPathName)
         doc->SetPathName(lpszPathName);
-    }
-    InitialUpdateFrame(frame, doc, bMakeVisible);
+    if (CView* view = frame->GetActiveView())
+        view->OnInitialUpdate();
+    frame->ActivateFrame();
     return doc;
 }
 
-void CMultiDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument*, BOOL bMakeVisible) {
-    if (CView* view = pFrame->GetActiveView())
-        view->OnInitialUpdate();
-    if (bMakeVisible)
-        pFrame->ActivateFrame();
-}
-
 CDocument* CMultiDocTemplate::FindOpenDocument(LPCTSTR lpszPathName) const {
-    for (CDocument* doc : m_docList) {
+    for (const auto& doc : m_docList) {
         if (doc->IsSameFile(lpszPathName))
-            return doc;
+            return doc.get();
     }
     return nullptr;
 }
 
-CString CMultiDocTemplate::GetDocString(DocStringIndex index) const {
-    const char* text = AfxLoadString(m_nIDResource);
-    if (!text)
-        return CString();
-    int field = 0;
-    const char* start = text;
-    for (const char* p = text;; ++p) {
-        if (*p == '\n' || *p == '\0') {
-            if (field == index)
-                return CString(start, static_cast<int>(p - start));
-            if (*p == '\0')
-                return CString();
-            ++field;
-            start = p + 1;
+void CMultiDocTemplate::SetDefaultTitle(CDocument* pDoc) {
+    // The document name is the second field of the template string.
+    CString title;
+    if (const char* text = AfxLoadString(m_nIDResource)) {
+        const char* name = std::strchr(text, '\n');
+        if (name) {
+            ++name;
+            const char* end = std::strchr(name, '\n');
+            title = CString(name, static_cast<int>(end ? end - name : std::strlen(name)));
         }
     }
-}
-
-void CMultiDocTemplate::SetDefaultTitle(CDocument* pDoc) {
-    CString title = GetDocString(docName);
     if (title.IsEmpty())
         title = "Untitled";
     CString numbered;

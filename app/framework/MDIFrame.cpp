@@ -10,6 +10,7 @@
 
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
+#include "app/framework/Guard.h"
 #include "app/framework/Resource.h"
 #include "app/framework/ResourceImages.h"
 #include "app/framework/StatusBar.h"
@@ -18,6 +19,10 @@
 
 namespace {
 
+const CommandEntry<CMDIChildWnd> kChildCommands[] = {
+    {ID_FILE_CLOSE, &CMDIChildWnd::OnFileClose},
+};
+
 const CommandEntry<CMDIFrameWnd> kFrameCommands[] = {
     {ID_WINDOW_CASCADE, &CMDIFrameWnd::OnWindowCascade},
     {ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile},
@@ -25,10 +30,6 @@ const CommandEntry<CMDIFrameWnd> kFrameCommands[] = {
     {ID_VIEW_TOOLBAR, &CMDIFrameWnd::OnViewToolBar, &CMDIFrameWnd::OnUpdateViewToolBar},
     {ID_VIEW_STATUS_BAR, &CMDIFrameWnd::OnViewStatusBar, &CMDIFrameWnd::OnUpdateViewStatusBar},
 };
-
-QString FromLocal(const char* text) {
-    return QString::fromLocal8Bit(text ? text : "");
-}
 
 // The part of a command's prompt string before "\n" (the status-bar text) or after it (the
 // tooltip).
@@ -75,16 +76,10 @@ QKeySequence KeyOf(const AccelEntry& e) {
 CMDIFrameWnd::CMDIFrameWnd() = default;
 
 CMDIFrameWnd::~CMDIFrameWnd() {
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
-        app->m_pMainWnd = nullptr;
-    // Child frames still open go now, while this is still a whole frame: their views and
-    // documents must not reach a half-destroyed one.
+    // The MDI client goes while this is still a whole frame: the activations its children send
+    // as they go must not reach a half-destroyed one.
     if (m_pMdiArea) {
         QObject::disconnect(m_pMdiArea, nullptr, this, nullptr);
-        for (QMdiSubWindow* w : m_pMdiArea->subWindowList()) {
-            if (auto* child = dynamic_cast<CMDIChildWnd*>(w))
-                child->DetachFromMainFrame();
-        }
         delete std::exchange(m_pMdiArea, nullptr);
     }
 }
@@ -104,14 +99,14 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, QWidget* pP
         setParent(pParentWnd, Qt::Window);
     m_nIDResource = nIDResource;
     m_dwStyle = cs.style;
-    setAttribute(Qt::WA_DeleteOnClose);
     m_strTitle = FromLocal(AfxLoadString(nIDResource));
     setWindowTitle(m_strTitle);
     setWindowIcon(AfxLoadIcon(nIDResource));
 
     m_pMdiArea = new QMdiArea(this);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnActivateChild(); });
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
+            [this] { AfxGuard([this] { OnActivateChild(); }); });
 
     if (OnCreate(&cs) == -1)
         return FALSE;
@@ -196,13 +191,15 @@ CCmdUI CMDIFrameWnd::QueryCommand(UINT nID) const {
 }
 
 void CMDIFrameWnd::OnCommand(UINT nID) {
-    if (!QueryCommand(nID).m_bEnabled)
-        return;
-    for (CCmdTarget* target : CommandRoute()) {
-        if (target && target->OnCmdMsg(nID, nullptr))
-            break;
-    }
-    UpdateCommandUI();
+    AfxGuard([this, nID] {
+        if (!QueryCommand(nID).m_bEnabled)
+            return;
+        for (CCmdTarget* target : CommandRoute()) {
+            if (target && target->OnCmdMsg(nID, nullptr))
+                break;
+        }
+    });
+    AfxGuard([this] { UpdateCommandUI(); });
 }
 
 QAction* CMDIFrameWnd::FindAction(UINT nID) const {
@@ -269,9 +266,11 @@ const std::vector<QMenu*>& CMDIFrameWnd::Menu(UINT nIDResource) {
             }
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu, windowMenu] {
-            UpdateCommandUI();
-            if (windowMenu)
-                FillWindowMenu(menu);
+            AfxGuard([&] {
+                UpdateCommandUI();
+                if (windowMenu)
+                    FillWindowMenu(menu);
+            });
         });
         popups.push_back(menu);
     }
@@ -309,10 +308,12 @@ void CMDIFrameWnd::FillWindowMenu(QMenu* menu) {
         a->setCheckable(true);
         a->setChecked(frame == active);
         connect(a, &QAction::triggered, this, [this, frame] {
-            for (CMDIChildWnd* f : ChildFrames()) {
-                if (f == frame)
-                    f->ActivateFrame();
-            }
+            AfxGuard([this, frame] {
+                for (CMDIChildWnd* f : ChildFrames()) {
+                    if (f == frame)
+                        f->ActivateFrame();
+                }
+            });
         });
         m_windowListActions.push_back(a);
     }
@@ -378,8 +379,10 @@ bool CMDIFrameWnd::event(QEvent* event) {
 
 void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
     // Nothing is ever modified, so no document asks to be saved.
-    for (CMDIChildWnd* frame : ChildFrames())
-        frame->DestroyWindow();
+    AfxGuard([] {
+        if (CWinApp* app = AfxGetApp())
+            app->CloseAllDocuments();
+    });
     QMainWindow::closeEvent(event);
 }
 
@@ -425,9 +428,6 @@ void CMDIFrameWnd::OnUpdateViewStatusBar(CCmdUI* pCmdUI) {
 void CMDIFrameWnd::OnHelpFinder() {
     AfxGetApp()->ShowHelp();
 }
-void CMDIFrameWnd::OnHelp() {
-    AfxGetApp()->ShowHelp();
-}
 void CMDIFrameWnd::OnContextHelp() {
     SetMessageText(FromLocal(AfxLoadString(AFX_IDS_HELPMODEMESSAGE)));
     AfxGetApp()->ShowHelp();
@@ -437,7 +437,7 @@ void CMDIFrameWnd::OnContextHelp() {
 
 CMDIChildWnd::CMDIChildWnd() = default;
 CMDIChildWnd::~CMDIChildWnd() {
-    DestroyView();
+    AfxGuard([this] { DestroyView(); });
 }
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT&) {
@@ -478,32 +478,43 @@ void CMDIChildWnd::ActivateFrame() {
     m_pMDIFrame->OnActivateChild();
 }
 
-void CMDIChildWnd::DetachFromMainFrame() {
-    m_pMDIFrame = nullptr;
-}
-
 void CMDIChildWnd::DestroyView() {
-    if (CView* view = std::exchange(m_pView, nullptr))
-        view->DestroyWindow();
+    // The view's window goes first (OnDestroy), then the view.
+    if (std::unique_ptr<CView> view{std::exchange(m_pView, nullptr)})
+        view->OnDestroy();
 }
 
 void CMDIChildWnd::DestroyWindow() {
-    if (m_destroying)
-        return;
-    m_destroying = true;
-    // The view's window goes first: the view, and with its last view the document, go with it.
-    DestroyView();
+    // The frame goes even when its view's OnDestroy throws; the failure is passed on after.
+    std::exception_ptr failure;
+    try {
+        DestroyView();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     hide();
     if (QMdiArea* area = mdiArea())
         area->removeSubWindow(this);
+    // The frame may be on the stack (its close box): it goes from the event loop.
     deleteLater();
     if (m_pMDIFrame)
         m_pMDIFrame->OnActivateChild();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CMDIChildWnd::OnFileClose() {
+    CDocument* doc = GetActiveDocument();
+    if (doc && doc->GetDocTemplate()) {
+        doc->GetDocTemplate()->CloseDocument(doc);
+    } else {
+        DestroyWindow();
+    }
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
-    DestroyWindow();
+    AfxGuard([this] { OnFileClose(); });
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle() {
@@ -514,5 +525,5 @@ void CMDIChildWnd::OnUpdateFrameTitle() {
 }
 
 bool CMDIChildWnd::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
-    return CCmdTarget::OnCmdMsg(nID, pCmdUI);
+    return DispatchCommand(this, kChildCommands, nID, pCmdUI) || CCmdTarget::OnCmdMsg(nID, pCmdUI);
 }

@@ -21,20 +21,14 @@ class CStatusBar;
 class CToolBar;
 struct CCreateContext;
 
-// Bar alignment and styles.
+// Where a bar may dock, whether it has a gripper, and whether the main frame's title shows the
+// active document's.
 inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
 inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
 inline constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
 inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 inline constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
-inline constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
-inline constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
-inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
-inline constexpr DWORD CBRS_FLYBY = 0x0020;
-inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0080;
 inline constexpr DWORD CBRS_GRIPPER = 0x00400000;
-inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
-inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
 class CMDIChildWnd;
@@ -47,7 +41,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     // Title (string nIDResource), menu, accelerators and icon of the resource, the MDI client,
     // then OnCreate. FALSE when PreCreateWindow or OnCreate fails.
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = FWS_ADDTOTITLE,
                    QWidget* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
@@ -95,7 +89,6 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
     // The framework's help handlers, for a derived frame's command table.
     void OnHelpFinder();
-    void OnHelp();
     void OnContextHelp();
 
   protected:
@@ -128,16 +121,15 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     BOOL LoadFrame(UINT nIDResource, CMDIFrameWnd* pParentWnd, CCreateContext* pContext);
     // Shows and activates the frame.
     void ActivateFrame();
-    // Destroys the view's window (and so the view and, with its last view, the document), then
-    // the frame.
+    // Destroys the view's window and the view, then the frame (from the event loop). A frame
+    // with a document is closed through its template's CloseDocument, which calls this.
     void DestroyWindow();
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
-    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
-    // The main frame is going: the frame must not call on it any more.
-    void DetachFromMainFrame();
     void OnUpdateFrameTitle();
+    // Close and the close box: the document goes with its windows.
+    void OnFileClose();
 
     bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
@@ -149,5 +141,4 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
 
     CView* m_pView = nullptr;
     CMDIFrameWnd* m_pMDIFrame = nullptr;
-    bool m_destroying = false;
 };

@@ -14,18 +14,6 @@ QColor Color(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-// A face such as "Arial Cyr" names a character set after the design; the design is "Arial".
-QString FaceFamily(const char* face) {
-    std::string_view name(face, strnlen(face, LF_FACESIZE));
-    for (std::string_view suffix : {" Cyr", " CE", " Greek", " Tur", " Baltic"}) {
-        if (name.size() > suffix.size() && name.ends_with(suffix)) {
-            name.remove_suffix(suffix.size());
-            break;
-        }
-    }
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 }  // namespace
 
 CPrinterDC::CPrinterDC(QPainter& painter) : m_painter(painter) {
@@ -33,7 +21,9 @@ CPrinterDC::CPrinterDC(QPainter& painter) : m_painter(painter) {
 }
 
 QFont CPrinterDC::QtFont(const LOGFONT& lf, QPainter& painter) {
-    QFont font(FaceFamily(lf.lfFaceName));
+    const std::string family = FontEngine::SubstituteFaceName(
+        std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    QFont font(QString::fromStdString(family));
     font.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
     font.setItalic(lf.lfItalic != 0);
     const int cell = std::max<LONG>(1, lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);

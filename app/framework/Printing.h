@@ -10,22 +10,10 @@
 class QPainter;
 class QPrinter;
 
+// A print job: the printer that the Print dialog set up.
 class CPrintInfo {
   public:
-    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
-    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
-    UINT GetMinPage() const { return m_nMinPage; }
-    // 0xFFFF while no page count is set: then one page is printed.
-    UINT GetMaxPage() const { return m_nMaxPage; }
-
-    BOOL m_bPreview = FALSE;
-    BOOL m_bContinuePrinting = TRUE;
-    UINT m_nCurPage = 1;
     QPrinter* m_pPrinter = nullptr;
-
-  private:
-    UINT m_nMinPage = 1;
-    UINT m_nMaxPage = 0xFFFF;
 };
 
 class CPrinterDC : public SurfaceDC {

@@ -38,22 +38,6 @@ constexpr StringEntry kStandardStrings[] = {
     {ID_INDICATOR_REC, "REC"},
     {AFX_IDS_IDLEMESSAGE, " "},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
-    {57616, "Open this document"},
-    {57617, "Open this document"},
-    {57618, "Open this document"},
-    {57619, "Open this document"},
-    {57620, "Open this document"},
-    {57621, "Open this document"},
-    {57622, "Open this document"},
-    {57623, "Open this document"},
-    {57624, "Open this document"},
-    {57625, "Open this document"},
-    {57626, "Open this document"},
-    {57627, "Open this document"},
-    {57628, "Open this document"},
-    {57629, "Open this document"},
-    {57630, "Open this document"},
-    {57631, "Open this document"},
 };
 
 template <class T>
@@ -76,6 +60,9 @@ const char* AfxLoadString(UINT id) {
         if (const StringEntry* s = FindById(g_resources->strings, id))
             return s->text;
     }
+    // Every entry of the recent-file list has the same prompt.
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST)
+        return "Open this document";
     const StringEntry* s = FindById(std::span<const StringEntry>(kStandardStrings), id);
     return s ? s->text : nullptr;
 }

@@ -42,13 +42,9 @@ inline constexpr UINT ID_INDICATOR_OVR = 59140;
 inline constexpr UINT ID_INDICATOR_REC = 59141;
 inline constexpr UINT ID_VIEW_TOOLBAR = 59392;
 inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
-inline constexpr UINT AFX_IDW_TOOLBAR = 59392;
-inline constexpr UINT AFX_IDW_STATUS_BAR = 59393;
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr UINT AFX_IDS_HELPMODEMESSAGE = 57346;
-// The first command of the Window menu's list of open windows.
-inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 
 struct StringEntry {
     UINT id;
@@ -119,32 +115,25 @@ struct ToolBarResource {
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_SHOW = 5;
 
-// Window and control styles of dialog templates.
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_CHILD = 0x40000000;
+// The styles of dialog templates that the dialogs honour. Every dialog is modal with its
+// template's font, and every control a child of its dialog, so no style says so.
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_DISABLED = 0x08000000;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
-inline constexpr DWORD DS_SETFONT = 0x40;
-inline constexpr DWORD DS_MODALFRAME = 0x80;
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 inline constexpr DWORD BS_GROUPBOX = 0x7;
 inline constexpr DWORD BS_TYPEMASK = 0xF;
 inline constexpr DWORD ES_CENTER = 0x1;
-inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
 inline constexpr DWORD SS_LEFT = 0x0;
 inline constexpr DWORD SS_RIGHT = 0x2;
 inline constexpr DWORD SS_ICON = 0x3;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
-inline constexpr BYTE RUSSIAN_CHARSET = 204;
 
 enum class ControlClass { Button, Edit, Static };
 
@@ -166,7 +155,6 @@ struct DialogTemplate {
     int pointSize;
     int weight;
     bool italic;
-    BYTE charset;
     std::span<const DialogControl> controls;
 };
 

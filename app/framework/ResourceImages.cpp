@@ -20,12 +20,13 @@ int DigitIndex(char digit) {
     return -1;
 }
 
-}  // namespace
-
+// The colour of a palette digit (0-9, A-F) as 0xffRRGGBB; '.' and anything else is transparent.
 QRgb PaletteColor(char digit) {
     int i = DigitIndex(digit);
     return i < 0 ? 0u : kPalette[static_cast<std::size_t>(i)];
 }
+
+}  // namespace
 
 QImage ImageFromBitmap(const Bitmap16& bitmap, bool keyTransparent) {
     QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);

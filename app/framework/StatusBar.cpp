@@ -7,7 +7,7 @@
 
 CStatusBar::CStatusBar() = default;
 
-BOOL CStatusBar::Create(CMDIFrameWnd* pParentWnd, DWORD dwStyle, UINT) {
+BOOL CStatusBar::Create(CMDIFrameWnd* pParentWnd, DWORD dwStyle) {
     if (!pParentWnd)
         return FALSE;
     pParentWnd->setStatusBar(this);
@@ -45,10 +45,6 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         m_panes.push_back(Pane{id, label});
     }
     return TRUE;
-}
-
-UINT CStatusBar::GetItemID(int nIndex) const {
-    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].id : 0;
 }
 
 QString CStatusBar::GetPaneText(int nIndex) const {

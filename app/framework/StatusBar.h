@@ -14,11 +14,11 @@ class CStatusBar : public QStatusBar {
   public:
     CStatusBar();
 
-    BOOL Create(CMDIFrameWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    // WS_VISIBLE in the style shows the bar.
+    BOOL Create(CMDIFrameWnd* pParentWnd, DWORD dwStyle);
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 
     int GetCount() const { return static_cast<int>(m_panes.size()); }
-    UINT GetItemID(int nIndex) const;
     QString GetPaneText(int nIndex) const;
     void SetPaneText(int nIndex, const QString& text);
 

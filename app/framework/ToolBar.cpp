@@ -9,22 +9,19 @@
 
 CToolBar::CToolBar() = default;
 
-BOOL CToolBar::CreateEx(CMDIFrameWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, const RECT&,
-                        UINT nID) {
+BOOL CToolBar::CreateEx(CMDIFrameWnd* pParentWnd, DWORD dwStyle) {
     if (!pParentWnd)
         return FALSE;
     m_pFrame = pParentWnd;
-    m_nID = nID;
     setParent(pParentWnd);
     setWindowTitle(QString::fromLocal8Bit(AfxLoadString(AFX_IDS_APP_TITLE)));
-    // Qt's tool buttons are flat (raised under the mouse) already; TBSTYLE_FLAT asks for that.
-    (void)dwCtrlStyle;
+    // Qt's tool buttons are flat already (raised under the mouse).
     setMovable((dwStyle & CBRS_GRIPPER) != 0);
     setFloatable(true);
     setAllowedAreas(Qt::TopToolBarArea);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIconSize(QSize(16, 15));
-    // Tooltips and the status-bar prompt come from the actions (CBRS_TOOLTIPS, CBRS_FLYBY).
+    // Tooltips and the status-bar prompts come from the actions.
     pParentWnd->m_pToolBar = this;
     setVisible((dwStyle & WS_VISIBLE) != 0);
     return TRUE;

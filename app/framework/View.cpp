@@ -5,9 +5,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <new>
 
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
+#include "app/framework/Guard.h"
 #include "app/framework/MDIFrame.h"
 #include "app/framework/Printing.h"
 #include "app/framework/Resource.h"
@@ -41,14 +43,6 @@ bool CView::Create(CMDIChildWnd* pParentFrame, CCreateContext* pContext) {
     if (!PreCreateWindow(cs))
         return false;
     return OnCreate(&cs) != -1;
-}
-
-void CView::DestroyWindow() {
-    if (!m_destroyed) {
-        m_destroyed = true;
-        OnDestroy();
-    }
-    delete this;
 }
 
 BOOL CView::PreCreateWindow(CREATESTRUCT&) {
@@ -94,16 +88,10 @@ void CView::OnFilePrint() {
     if (!painter.begin(info.m_pPrinter))
         return;
     {
+        // Without a page count the job is one page.
         CPrinterDC dc(painter);
         OnBeginPrinting(&dc, &info);
-        // Without a page count the job is one page.
-        const UINT last = info.GetMaxPage() == 0xFFFF ? info.GetMinPage() : info.GetMaxPage();
-        for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= last; ++info.m_nCurPage) {
-            if (info.m_nCurPage > info.GetMinPage())
-                info.m_pPrinter->newPage();
-            CPrinterDC page(painter);
-            OnPrint(&page, &info);
-        }
+        OnPrint(&dc, &info);
         OnEndPrinting(&dc, &info);
     }
     painter.end();
@@ -131,24 +119,33 @@ QImage& CView::EnsureBackingImage() {
     const QSize wanted(std::max(1, width()), std::max(1, height()));
     if (m_image.size() != wanted) {
         m_image = QImage(wanted, QImage::Format_RGB32);
+        if (m_image.isNull())
+            throw std::bad_alloc();
         m_image.fill(Qt::white);
     }
     return m_image;
 }
 
 void CView::paintEvent(QPaintEvent*) {
-    QImage& image = EnsureBackingImage();
-    {
-        RasterDC dc(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
-                    static_cast<int>(image.bytesPerLine() / 4));
-        OnDraw(&dc);
-    }
+    QImage* image = nullptr;
+    // A paint that fails shows what it drew before the failure, and reports it once.
+    AfxGuard(
+        [&] {
+            image = &EnsureBackingImage();
+            RasterDC dc(reinterpret_cast<std::uint32_t*>(image->bits()), image->width(),
+                        image->height(), static_cast<int>(image->bytesPerLine() / 4));
+            OnDraw(&dc);
+        },
+        &m_strPaintFailure);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    if (image)
+        painter.drawImage(0, 0, *image);
+    else
+        painter.fillRect(rect(), Qt::white);
 }
 
 void CView::resizeEvent(QResizeEvent*) {
-    EnsureBackingImage();
+    // The next paint makes the backing image of the new size.
     update();
 }
 

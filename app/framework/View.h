@@ -20,8 +20,6 @@ struct CCreateContext;
 
 struct CREATESTRUCT {
     CCreateContext* lpCreateParams = nullptr;
-    int cx = 0;
-    int cy = 0;
     DWORD style = 0;
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
@@ -32,10 +30,8 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
     ~CView() override;
 
     // Creates the window as the client of the frame: PreCreateWindow, then OnCreate. False when
-    // either fails.
+    // either fails. The frame destroys the view: OnDestroy, then the view itself.
     bool Create(CMDIChildWnd* pParentFrame, CCreateContext* pContext);
-    // Destroys the window (OnDestroy) and deletes the view.
-    void DestroyWindow();
 
     CDocument* GetDocument() const { return m_pDocument; }
     CMDIChildWnd* GetParentFrame() const { return m_pFrame; }
@@ -47,8 +43,8 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC) = 0;
 
-    // Printing: the command runs OnPreparePrinting (FALSE ends it), OnBeginPrinting, OnPrint per
-    // page (OnDraw with the printer's device context) and OnEndPrinting.
+    // Printing: the command runs OnPreparePrinting (FALSE ends it), OnBeginPrinting, OnPrint for
+    // the one page (OnDraw with the printer's device context) and OnEndPrinting.
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
@@ -60,14 +56,13 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
     // A device context of the client area, valid until ReleaseDC.
     CDC* GetDC();
     int ReleaseDC(CDC* pDC);
-    std::size_t OutstandingDCs() const { return m_dcs.size(); }
 
     // CWnd: the client area.
     void GetClientRect(LPRECT lpRect) const override;
 
     bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
-    // The backing image, sized to the client area.
+    // The backing image, sized to the client area. std::bad_alloc when it cannot be allocated.
     const QImage& BackingImage() const { return m_image; }
     QImage& EnsureBackingImage();
 
@@ -81,5 +76,7 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
     CMDIChildWnd* m_pFrame = nullptr;
     QImage m_image;
     std::vector<std::unique_ptr<CDC>> m_dcs;
-    bool m_destroyed = false;
+    // The failure the last paint reported: the same failure at the next repaints is not
+    // reported again.
+    CString m_strPaintFailure;
 };

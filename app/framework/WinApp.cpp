@@ -12,6 +12,7 @@
 
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
+#include "app/framework/Guard.h"
 #include "app/framework/MDIFrame.h"
 #include "app/framework/RecentFiles.h"
 #include "app/framework/Resource.h"
@@ -27,17 +28,17 @@ const CommandEntry<CWinApp> kCommands[] = {
     {ID_APP_EXIT, &CWinApp::OnAppExit},
 };
 
+}  // namespace
+
 QString FromLocal(const char* text) {
     return QString::fromLocal8Bit(text ? text : "");
 }
-
-}  // namespace
 
 CWinApp* AfxGetApp() {
     return g_app;
 }
 CMDIFrameWnd* AfxGetMainWnd() {
-    return g_app ? g_app->m_pMainWnd : nullptr;
+    return g_app ? g_app->m_pMainWnd.get() : nullptr;
 }
 
 void InitCommonControls() {}
@@ -53,7 +54,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
-    // Documents still open go with their templates, before the main window.
+    // Documents still open go first, with their windows; then the main window.
+    AfxGuard([this] { CloseAllDocuments(); });
+    m_pMainWnd.reset();
     m_templates.clear();
     if (g_app == this)
         g_app = nullptr;
@@ -62,7 +65,6 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitInstance() {
     if (m_strAppName.IsEmpty())
         m_strAppName = AfxLoadString(AFX_IDS_APP_TITLE);
-    m_pszAppName = m_strAppName.GetString();
     return TRUE;
 }
 
@@ -75,10 +77,8 @@ int CWinApp::Run() {
 }
 
 void CWinApp::CloseAllDocuments() {
-    for (const auto& tmpl : m_templates) {
-        while (!tmpl->Documents().empty())
-            tmpl->Documents().front()->OnCloseDocument();
-    }
+    for (const auto& tmpl : m_templates)
+        tmpl->CloseAllDocuments();
 }
 
 int CWinApp::ExitInstance() {
@@ -185,7 +185,7 @@ void CWinApp::OnFileNew() {
 }
 
 void CWinApp::OnFileOpen() {
-    QFileDialog dialog(m_pMainWnd, "Open");
+    QFileDialog dialog(m_pMainWnd.get(), "Open");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -258,15 +258,23 @@ int AfxWinMain(int argc, char** argv) {
     if (!app)
         return 1;
     app->m_nCmdShow = SW_SHOWNORMAL;
-    if (!app->InitInstance()) {
-        if (app->m_pMainWnd)
-            delete app->m_pMainWnd;
+    // A failure in start-up is reported at once; the application then ends.
+    BOOL started = FALSE;
+    try {
+        started = app->InitInstance();
+    } catch (...) {
+        AfxMessageBox(AfxExceptionText(std::current_exception()), MB_OK | MB_ICONSTOP);
+    }
+    if (!started) {
+        AfxGuard([app] { app->CloseAllDocuments(); });
+        app->m_pMainWnd.reset();
         app->ExitInstance();
         return 0;
     }
     const int result = app->Run();
-    app->CloseAllDocuments();
-    delete app->m_pMainWnd;
+    // The windows go while the toolkit still runs: the documents first, then the main window.
+    AfxGuard([app] { app->CloseAllDocuments(); });
+    app->m_pMainWnd.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetMessageBoxSink(nullptr);
     return result;

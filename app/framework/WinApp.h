@@ -47,11 +47,9 @@ class CWinApp : public CCmdTarget {
     void CloseAllDocuments();
     const CRecentFileList* RecentFiles() const { return m_pRecentFileList.get(); }
     int MaxRecentFiles() const;
-    int PreviewPages() const { return m_nNumPreviewPages; }
 
-    // The program file's name with the extension ".CHM".
+    // The help file is the program file's name with the extension ".CHM".
     void EnableHtmlHelp();
-    const QString& HelpFilePath();
     // Opens the help file; says which file it looked for when it is absent.
     void ShowHelp();
 
@@ -67,11 +65,13 @@ class CWinApp : public CCmdTarget {
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();
 
-    const char* m_pszAppName = nullptr;
-    CMDIFrameWnd* m_pMainWnd = nullptr;
+    // The main window, owned by the application; it goes after the documents.
+    std::unique_ptr<CMDIFrameWnd> m_pMainWnd;
     int m_nCmdShow = 1;
 
   private:
+    const QString& HelpFilePath();
+
     CString m_strAppName;
     CString m_strRegistryKey;
     QString m_strHelpFilePath;
@@ -91,6 +91,9 @@ int AfxWinMain(int argc, char** argv);
 
 // Shows AfxMessageBox texts in a modal Qt message box captioned with the application title.
 void AfxInstallMessageBoxSink();
+
+// Text in the system's code page (the core's bytes) as a Qt string; null is the empty text.
+QString FromLocal(const char* text);
 
 // The platform services that start-up asks for. Qt needs no common-control registration and no
 // component system; both always succeed.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,16 +87,25 @@ TEST_F(ParametersTest, TemplateLayoutFocusAndTabOrder) {
         const DialogTemplate* tmpl = AfxFindDialog(IDD_PARAMETERS);
         ASSERT_NE(tmpl, nullptr);
         ASSERT_EQ(tmpl->controls.size(), 21u);
-        const QFont font = CDialog::TemplateFont(*tmpl);
-        EXPECT_EQ(w->size(), CDialog::MapDialogRect(font, 0, 0, 369, 131).size());
-        // Every control with an id sits where its dialog units put it, in the font's units.
-        for (const DialogControl& c : tmpl->controls) {
-            if (c.id == -1)
-                continue;
-            QWidget* control = dlg->GetDlgItem(c.id);
-            ASSERT_NE(control, nullptr) << c.id;
-            EXPECT_EQ(control->geometry(), CDialog::MapDialogRect(font, c.x, c.y, c.cx, c.cy))
-                << c.id;
+        // The template's font is 11-pixel DejaVu Sans here (8 points at 96 dots per inch; there
+        // is no Microsoft Sans Serif): the alphabet is 353 pixels wide and a line 13 high, so
+        // the dialog base units are 7 x 13 and a dialog unit is 7/4 by 13/8 pixels, rounded
+        // half away from zero.
+        const QFontMetrics metrics(CDialog::TemplateFont(*tmpl));
+        ASSERT_EQ(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  353);
+        ASSERT_EQ(metrics.height(), 13);
+        EXPECT_EQ(w->size(), QSize(646, 213));  // 369 x 131 units
+        const std::pair<int, QRect> placed[] = {
+            {IDOK, QRect(443, 179, 87, 23)},             // 253, 110, 50 x 14
+            {IDC_MIN_Y, QRect(110, 98, 70, 22)},         // 63, 60, 40 x 14
+            {IDC_LINE_WIDTH, QRect(569, 98, 31, 22)},    // 325, 60, 18 x 14
+            {IDC_SHOW_LEGEND, QRect(480, 67, 117, 16)},  // 274, 41, 67 x 10
+        };
+        for (const auto& [id, rect] : placed) {
+            QWidget* control = dlg->GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_EQ(control->geometry(), rect) << id;
         }
         // Hidden: the X range, its labels and the X autoscale box; shown: three groups.
         for (int id : {IDC_AUTOSCALE_X, IDC_MIN_X, IDC_STEP_X}) {

@@ -59,6 +59,7 @@ TEST(FontEngineTest, CharacterSetSuffixesAreDropped) {
         {"Arial Black", "Arial Black"},
         {"Cyr", "Cyr"},
         {"", "sans-serif"},
+        {"MS Shell Dlg", "Microsoft Sans Serif"},
     };
     for (const auto& [face, family] : cases) {
         EXPECT_EQ(FontEngine::SubstituteFaceName(face), family) << face;
@@ -126,7 +127,15 @@ TEST(FontEngineTest, UndecodableBytesMeasureAsReplacementCharacters) {
     EXPECT_EQ(Width(lf, "a\xe2\x82"), Width(lf, "a") + 2 * replacement) << "a cut sequence";
     EXPECT_EQ(Width(lf, "\xc0\xaf"), 2 * replacement) << "an overlong sequence";
     EXPECT_EQ(Width(lf, "\xed\xa0\x80"), 3 * replacement) << "a surrogate";
-    EXPECT_EQ(Width(lf, "\xd0\x96"), Width(lf, "\xd0\x96")) << "a valid sequence";
+    // A valid sequence is one character, measured by its own glyph: Zhe (U+0416).
+    const int zhe = FontEngine::Instance().FaceFor(lf).GetGlyph(U'\u0416').advance;
+    ASSERT_GT(zhe, 0);
+    EXPECT_EQ(Width(lf, "\xd0\x96"), zhe) << "a valid sequence";
+    EXPECT_EQ(Width(lf,
+                    "a\xd0\x96"
+                    "a"),
+              2 * Width(lf, "a") + zhe)
+        << "a valid sequence";
     EXPECT_NE(Width(lf, "\xd0\x96"), replacement);
 }
 
