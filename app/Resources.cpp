@@ -1,6 +1,7 @@
 // The application's resources as tables.
 #include "app/Resource.h"
 #include "platform/MessageBox.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -159,7 +160,8 @@ constexpr IconResource kIcons[] = {
 // The About box.
 constexpr DialogControl kAboutControls[] = {
     {ControlClass::Static, -1, "", 11, 17, 20, 20, WS_VISIBLE | SS_ICON, IDR_MAINFRAME},
-    {ControlClass::Static, -1, "Quorvel Version 1.0", 40, 10, 119, 8, WS_VISIBLE | SS_LEFT},
+    {ControlClass::Static, -1, "Quorvel Version " QUORVEL_VERSION_MAJOR_MINOR, 40, 10, 119, 8,
+     WS_VISIBLE | SS_LEFT},
     {ControlClass::Button, IDOK, "OK", 178, 7, 50, 16, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
@@ -209,7 +211,13 @@ constexpr ResourceSet kResources = {
     kToolBars,
     kIcons,
     kDialogs,
-    {{1, 0, 0, 1}, {1, 0, 0, 1}, "1.0.0.1", "1.0.0.1", "Quorvel", "Quorvel.exe", "Quorvel.exe"},
+    {{QUORVEL_VERSION_MAJOR, QUORVEL_VERSION_MINOR, QUORVEL_VERSION_PATCH, QUORVEL_VERSION_TWEAK},
+     {QUORVEL_VERSION_MAJOR, QUORVEL_VERSION_MINOR, QUORVEL_VERSION_PATCH, QUORVEL_VERSION_TWEAK},
+     QUORVEL_VERSION,
+     QUORVEL_VERSION,
+     "Quorvel",
+     "Quorvel.exe",
+     "Quorvel.exe"},
 };
 
 }  // namespace

@@ -218,8 +218,12 @@ TEST(LoadTest, HostileFilesEndInAnOutcomeAndLeaveTheFileUntouched) {
     for (int i = 0; i < 65536; ++i)
         binary += static_cast<char>((i * 7919) & 0xFF);
     std::string wideHeader = "T\n";
-    for (int i = 0; i < 100000; ++i)
-        wideHeader += "c" + std::to_string(i) + ";";
+    for (int i = 0; i < 100000; ++i) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "c" + std::to_string(i).
+        wideHeader += 'c';
+        wideHeader += std::to_string(i);
+        wideHeader += ';';
+    }
     wideHeader += "\n1;2\n";
     const std::string hugeLine = "T\nX;Y\n" + std::string(10 * 1024 * 1024, '7') + ";1\n";
     const std::string nuls = std::string("T\nX;Y\na\0b;1\0", 13) + "2\n";

@@ -276,7 +276,10 @@ TEST(DrawTest, BigDiagramMakesEveryCall) {
     Pass pass(1200, 800);
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 1000; ++i) {
-        rows.push_back({"t" + std::to_string(i), std::to_string(i % 100), std::to_string(i % 37)});
+        // Not "t" + std::to_string(i): GCC 12 warns falsely (-Wrestrict) on that at -O3.
+        std::string label(1, 't');
+        label += std::to_string(i);
+        rows.push_back({label, std::to_string(i % 100), std::to_string(i % 37)});
     }
     SetData(pass.d, {"X", "A", "B"}, rows);
     pass.d.m_bAutoScaleY = false;

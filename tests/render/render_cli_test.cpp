@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Version.h"
 #include "tests/support/TempFile.h"
 
 extern char** environ;
@@ -92,6 +93,20 @@ TEST(RenderCliTest, UsageErrorsExitTwoWithAUsageLine) {
     const RunResult help = Render({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: quorvel-render FILE", 0), 0u);
+}
+
+TEST(RenderCliTest, VersionPrintsTheNameAndTheProjectVersionAndLoadsNothing) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "x.csv").string();
+    const std::string png = (dir.path() / "out.png").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {missing, "--version", "-o", png}}) {
+        const RunResult r = Render(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "quorvel-render " QUORVEL_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST(RenderCliTest, OnePassGivesThePictureAndTheTraceTogether) {

@@ -6,7 +6,8 @@
 const char kRenderUsage[] =
     "usage: quorvel-render FILE [-o OUT.png] [--size WxH] [--trace OUT.txt|-]\n"
     "                      [--y-min V --y-step V | --autoscale-y] [--no-grid-x] [--no-grid-y]\n"
-    "                      [--marks] [--legend | --no-legend] [--line-width N]\n";
+    "                      [--marks] [--legend | --no-legend] [--line-width N]\n"
+    "       quorvel-render --help | --version\n";
 
 namespace {
 
@@ -52,6 +53,8 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "-o") {
             if (!value(v))
                 return fail("-o needs a file name");
@@ -105,7 +108,7 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
             return fail("only one FILE, not " + a);
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return ParseResult{std::move(o), {}};
     if (o.file.empty())
         return fail("no FILE given");

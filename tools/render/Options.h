@@ -17,6 +17,7 @@ struct RenderOptions {
     int width = 800;
     int height = 600;
     bool help = false;
+    bool version = false;  // --version: print the program's name and version
     // The settings, in command-line order.
     std::vector<std::function<void(CDiagram&)>> settings;
 

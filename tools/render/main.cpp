@@ -12,6 +12,7 @@
 #include "drawing/FontEngine.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
+#include "platform/Version.h"
 #include "tools/render/Options.h"
 #include "tools/render/Png.h"
 
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::fputs(kRenderUsage, stdout);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::puts("quorvel-render " QUORVEL_VERSION);
         return 0;
     }
     try {
