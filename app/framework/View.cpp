@@ -101,7 +101,9 @@ void CView::OnFilePrint() {
         for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= last; ++info.m_nCurPage) {
             if (info.m_nCurPage > info.GetMinPage())
                 info.m_pPrinter->newPage();
-            CPrinterDC page(painter);
+            // The page shows the window's picture whole: laid out at the window's size, mapped
+            // onto the page.
+            CPrinterDC page(painter, size());
             OnPrint(&page, &info);
         }
         OnEndPrinting(&dc, &info);

@@ -1,7 +1,14 @@
 // The child windows inside the main window: where new ones open, the Cascade arrangement, the
 // main window's title while a child is maximised, and the key that closes the active child.
+#include <QDialog>
 #include <QMdiArea>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
 #include <QTest>
+
+#include <cmath>
+#include <filesystem>
 
 #include "app/MainFrm.h"
 #include "app/Resource.h"
@@ -229,5 +236,124 @@ TEST_F(WindowsTest, CtrlF4AndCtrlWCloseTheActiveWindow) {
         ASSERT_EQ(Children().size(), 1u) << key;
         EXPECT_EQ(Children()[0], first);
         Command(ID_FILE_CLOSE);
+    }
+}
+
+namespace {
+
+// The output of a tool named by an environment variable; empty when it is not there.
+QByteArray RunTool(const char* variable, const QStringList& args) {
+    const char* tool = std::getenv(variable);
+    QProcess process;
+    process.start(tool, args);
+    EXPECT_TRUE(process.waitForFinished(60000)) << variable;
+    EXPECT_EQ(process.exitCode(), 0) << variable << ": " << process.readAllStandardError().data();
+    return process.readAllStandardOutput();
+}
+
+// The rows (or columns) along which more than `share` of the picture is drawn: the frame, the
+// plot area's edges and the grid lines.
+std::vector<int> LongLines(const QImage& image, bool rows, double share) {
+    std::vector<int> lines;
+    const int count = rows ? image.height() : image.width();
+    const int length = rows ? image.width() : image.height();
+    for (int i = 0; i < count; ++i) {
+        int drawn = 0;
+        for (int j = 0; j < length; ++j) {
+            const QRgb p = rows ? image.pixel(j, i) : image.pixel(i, j);
+            drawn += qRed(p) < 235 || qGreen(p) < 235 || qBlue(p) < 235;
+        }
+        if (drawn > share * length)
+            lines.push_back(i);
+    }
+    return lines;
+}
+
+// Every line of `expected` has one of `actual` within the tolerance.
+::testing::AssertionResult LinesMatch(const std::vector<int>& actual,
+                                      const std::vector<int>& expected, int tolerance) {
+    for (int line : expected) {
+        const bool found = std::any_of(actual.begin(), actual.end(),
+                                       [&](int a) { return std::abs(a - line) <= tolerance; });
+        if (!found)
+            return ::testing::AssertionFailure() << "no line near " << line;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(WindowsTest, APrintedPageHoldsTheWholeDiagramAsTheWindowShowsIt) {
+    if (!std::getenv("PDFTOTEXT") || !*std::getenv("PDFTOTEXT") || !std::getenv("PDFTOPPM") ||
+        !*std::getenv("PDFTOPPM")) {
+        GTEST_SKIP() << "no pdftotext or pdftoppm";
+    }
+    const std::string path = m_data.Write("engine.csv", kEngineFile);
+    OpenThroughDialog(path);
+    // A maximised window in a main window of 1100 x 800, then a window of the default size.
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "default size");
+        if (maximised) {
+            Children()[0]->showMaximized();
+        } else {
+            Children()[0]->showNormal();
+        }
+        Flush();
+        CQuorvelView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        const QImage window = Screen(view);
+        if (maximised) {
+            EXPECT_GT(window.width(), 1000);
+        }
+        const std::string pdf = (m_data.path() / "page.pdf").string();
+        QPrinter& printer = m_app->GetPrinter();
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        Command(ID_FILE_PRINT);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+
+        // Every text of the diagram is on the one page, as text.
+        const QString text =
+            QString::fromUtf8(RunTool("PDFTOTEXT", {QString::fromStdString(pdf), "-"}));
+        EXPECT_EQ(text.count('\f'), 1);
+        for (const char* expected :
+             {"Engine bench 4, run 17", "Speed", "Torque", "Oil", "Time", "09:00", "09:04"}) {
+            EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
+        }
+
+        // The page rasterised at about two dots per window pixel: the picture's area, scaled
+        // back to the window's size, has its long lines where the window has them.
+        const QRect paint72 = printer.pageLayout().paintRectPoints();
+        const int dpi = static_cast<int>(std::ceil(2.0 * window.width() * 72 / paint72.width()));
+        const std::string png = (m_data.path() / "page").string();
+        RunTool("PDFTOPPM", {"-r", QString::number(dpi), "-png", "-singlefile",
+                             QString::fromStdString(pdf), QString::fromStdString(png)});
+        const QImage page =
+            QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(page.isNull());
+        const QRectF area = PageArea(window.size(), printer.pageLayout().paintRectPixels(dpi));
+        ASSERT_GT(area.width(), 1.9 * window.width());
+        const QImage back =
+            page.copy(area.toAlignedRect())
+                .scaled(window.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (const bool rows : {false, true}) {
+            SCOPED_TRACE(rows ? "rows" : "columns");
+            const std::vector<int> expected = LongLines(window, rows, 0.5);
+            const std::vector<int> printed = LongLines(back, rows, 0.4);
+            ASSERT_GE(expected.size(), 4u);  // the frame, the plot area and grid lines
+            EXPECT_TRUE(LinesMatch(printed, expected, 1));
+            EXPECT_TRUE(LinesMatch(LongLines(back, rows, 0.5), LongLines(window, rows, 0.4), 1));
+        }
+        // Nothing is drawn outside the picture's area.
+        const QRect inside = area.toAlignedRect().adjusted(-2, -2, 2, 2);
+        int outside = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                outside += !inside.contains(x, y) && page.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_EQ(outside, 0);
+        // For a look with one's own eyes: QUORVEL_SHOTS names a folder for the page.
+        if (maximised && std::getenv("QUORVEL_SHOTS"))
+            page.save(QString(std::getenv("QUORVEL_SHOTS")) + "/printed-maximised-page.png");
     }
 }
