@@ -3,16 +3,20 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "app/MainFrm.h"
 #include "app/Resource.h"
 #include "app/framework/Placement.h"
+#include "app/framework/Printing.h"
+#include "drawing/RasterDC.h"
 #include "tests/app/ViewerFixture.h"
 
 namespace {
@@ -356,4 +360,94 @@ TEST_F(WindowsTest, APrintedPageHoldsTheWholeDiagramAsTheWindowShowsIt) {
         if (maximised && std::getenv("QUORVEL_SHOTS"))
             page.save(QString(std::getenv("QUORVEL_SHOTS")) + "/printed-maximised-page.png");
     }
+}
+
+namespace {
+
+QImage ImageOf(const RasterDC& dc) {
+    return QImage(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
+                  dc.Stride() * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+// The picture drawn by `draw` on a printer surface whose page is `scale` times the picture.
+QImage Printed(QSize picture, int scale, const std::function<void(CDC&)>& draw) {
+    QImage page(picture * scale, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    {
+        CPrinterDC dc(painter, picture);
+        draw(dc);
+    }
+    painter.end();
+    return page;
+}
+
+QRect InkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+TEST(PrinterSurface, LinesRectanglesAndFillsFollowTheRasterRulesAtAnyScale) {
+    auto draw = [](CDC& dc) {
+        CPen red;
+        red.CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
+        CPen* old = dc.SelectObject(&red);
+        dc.MoveTo(2, 3);  // the end point is not painted, either way
+        dc.LineTo(15, 3);
+        dc.MoveTo(18, 8);
+        dc.LineTo(13, 8);
+        dc.MoveTo(4, 17);
+        dc.LineTo(4, 6);
+        dc.Rectangle(6, 10, 12, 15);  // the outline inside, right and bottom excluded
+        dc.Rectangle(3, 19, 3, 25);   // no width: nothing
+        dc.SelectObject(old);
+        dc.FillSolidRect(14, 12, 4, 5, RGB(0, 128, 0));
+        dc.FillSolidRect(18, 2, 5, 3, RGB(0, 0, 255));  // clipped at the picture's edge
+    };
+    const QSize picture(20, 20);
+    RasterDC raster(picture.width(), picture.height());
+    draw(raster);
+    for (int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        const QImage expected = ImageOf(raster).scaled(picture * scale);
+        EXPECT_TRUE(SameImage(Printed(picture, scale, draw), expected));
+    }
+}
+
+TEST(PrinterSurface, TextTakesTheEnginesFaceAndPlace) {
+    auto draw = [](CDC& dc) {
+        LOGFONT lf{};
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_BOLD;
+        std::strcpy(lf.lfFaceName, "Arial");
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&font);
+        dc.SetTextAlign(TA_CENTER);
+        dc.TextOut(150, 10, CString("Engine bench 4, run 17"));
+        dc.SelectObject(old);
+    };
+    const QSize picture(300, 40);
+    RasterDC raster(picture.width(), picture.height());
+    draw(raster);
+    const QRect expected = InkBox(ImageOf(raster));
+    ASSERT_GT(expected.width(), 100);
+    const int scale = 4;
+    const QRect printed = InkBox(Printed(picture, scale, draw));
+    // The same ink, a pixel's hinting aside, drawn at the page's resolution.
+    const QRectF back(printed.x() / double(scale), printed.y() / double(scale),
+                      printed.width() / double(scale), printed.height() / double(scale));
+    EXPECT_NEAR(back.left(), expected.left(), 1.0);
+    EXPECT_NEAR(back.right(), expected.x() + expected.width(), 1.0);
+    EXPECT_NEAR(back.top(), expected.top(), 1.0);
+    EXPECT_NEAR(back.bottom(), expected.y() + expected.height(), 1.0);
 }
