@@ -407,9 +407,9 @@ bool CMDIFrameWnd::event(QEvent* event) {
 }
 
 void CMDIFrameWnd::keyPressEvent(QKeyEvent* event) {
-    // Ctrl+F4 closes the active child window, the key of a child window's Close item. It is taken
-    // as a key that no window below used, not as a shortcut: every child's own menu carries
-    // Ctrl+F4 too, and shortcuts that several windows claim do nothing.
+    // Ctrl+F4 closes the active child window, the key of a child window's Close item. Each
+    // child's own menu lists it as a shortcut, but under X11 the key does not reach that
+    // shortcut; it arrives here as a key that no window below used.
     if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::ControlModifier) {
         if (CMDIChildWnd* child = MDIGetActive())
             child->close();
