@@ -354,6 +354,7 @@ std::unique_ptr<FontFace> FontEngine::Open(const LOGFONT& font) {
         }
         out.m_ascent =
             std::clamp(static_cast<int>(face->size->metrics.ascender >> 6), 0, out.m_cellHeight);
+        out.m_emPixels = face->size->metrics.y_ppem;
         out.m_inkMargin = out.m_cellHeight + 2;
         return result;
     }
@@ -367,7 +368,9 @@ std::unique_ptr<FontFace> FontEngine::Open(const LOGFONT& font) {
         out.m_cellHeight =
             out.m_ascent + static_cast<int>(std::lround(winDescent * emPixels / units));
     }
-    FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, std::lround(emPixels * 64)), 72, 72);
+    const FT_F26Dot6 em64 = std::max<FT_F26Dot6>(1, std::lround(emPixels * 64));
+    FT_Set_Char_Size(face, 0, em64, 72, 72);
+    out.m_emPixels = em64 / 64.0;
     const double reach = std::max({std::abs(static_cast<double>(face->bbox.xMin)),
                                    std::abs(static_cast<double>(face->bbox.xMax)),
                                    std::abs(static_cast<double>(face->bbox.yMin)),

@@ -50,6 +50,8 @@ class FontFace {
     int Ascent() const noexcept { return m_ascent; }
     // How far any glyph's ink may reach outside a text's box, in pixels.
     int InkMargin() const noexcept { return m_inkMargin; }
+    // The em size the glyphs are drawn at, in pixels (for another renderer of the same file).
+    double EmPixels() const noexcept { return m_emPixels; }
 
     // Sum of the advances of the decoded text.
     int Measure(std::string_view text);
@@ -76,6 +78,7 @@ class FontFace {
     int m_cellHeight = 0;
     int m_ascent = 0;
     int m_inkMargin = 0;
+    double m_emPixels = 0;
     std::array<Glyph, 128> m_ascii;
     std::array<bool, 128> m_asciiLoaded{};
     std::unordered_map<char32_t, Glyph> m_others;

@@ -2,15 +2,20 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <optional>
 
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
 #include "app/framework/Guard.h"
+#include "app/framework/Placement.h"
 #include "app/framework/Resource.h"
 #include "app/framework/ResourceImages.h"
 #include "app/framework/StatusBar.h"
@@ -67,6 +72,17 @@ QKeySequence KeyOf(const AccelEntry& e) {
     if (e.fVirt & FALT)
         modifiers |= Qt::ALT;
     return QKeySequence(QtKey(e.key) | modifiers);
+}
+
+// The height of a child's title bar: the top of its contents margin while it shows one, else the
+// style's title-bar height.
+int TitleBarHeight(const QMdiSubWindow* child) {
+    if (const int top = child->contentsMargins().top(); top > 0)
+        return top;
+    QStyleOptionTitleBar option;
+    option.initFrom(child);
+    option.titleBarFlags = child->windowFlags();
+    return child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, child);
 }
 
 }  // namespace
@@ -350,14 +366,28 @@ void CMDIFrameWnd::OnActivateChild() {
     UpdateCommandUI();
 }
 
-void CMDIFrameWnd::OnUpdateFrameTitle() {
+QString CMDIFrameWnd::FrameTitle() const {
     CMDIChildWnd* active = MDIGetActive();
     CDocument* doc = active ? active->GetActiveDocument() : nullptr;
-    if ((m_dwStyle & FWS_ADDTOTITLE) && doc) {
-        setWindowTitle(m_strTitle + " - " + FromLocal(doc->GetTitle()));
-    } else {
-        setWindowTitle(m_strTitle);
-    }
+    if (!(m_dwStyle & FWS_ADDTOTITLE) || !doc)
+        return m_strTitle;
+    const QString name = FromLocal(doc->GetTitle());
+    // A maximised child has no title bar of its own: its name shows in brackets.
+    return active->isMaximized() ? m_strTitle + " - [" + name + "]" : m_strTitle + " - " + name;
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle() {
+    const QString title = FrameTitle();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void CMDIFrameWnd::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Qt names a maximised child in the title itself, and puts back what it found when the child
+    // is restored; the frame keeps its own title instead.
+    if (event->type() == QEvent::WindowTitleChange && m_pMdiArea)
+        OnUpdateFrameTitle();
 }
 
 void CMDIFrameWnd::SetMessageText(const QString& text) {
@@ -377,6 +407,19 @@ bool CMDIFrameWnd::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void CMDIFrameWnd::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+F4 closes the active child window, the key of a child window's Close item. Each
+    // child's own menu lists it as a shortcut, but under X11 the key does not reach that
+    // shortcut; it arrives here as a key that no window below used.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::ControlModifier) {
+        if (CMDIChildWnd* child = MDIGetActive())
+            child->close();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
     // Nothing is ever modified, so no document asks to be saved.
     AfxGuard([] {
@@ -391,7 +434,33 @@ bool CMDIFrameWnd::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
 }
 
 void CMDIFrameWnd::OnWindowCascade() {
-    m_pMdiArea->cascadeSubWindows();
+    // The stack from the bottom up, the active window last, so that it ends on top.
+    CMDIChildWnd* active = MDIGetActive();
+    std::vector<CMDIChildWnd*> stack;
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        auto* child = dynamic_cast<CMDIChildWnd*>(w);
+        if (child && child != active && child->GetActiveView() && child->isVisible() &&
+            !child->isMinimized()) {
+            stack.push_back(child);
+        }
+    }
+    if (active && !active->isMinimized())
+        stack.push_back(active);
+    if (stack.empty())
+        return;
+    for (CMDIChildWnd* child : stack) {
+        if (child->isMaximized())
+            child->showNormal();
+    }
+    const std::vector<QRect> rects =
+        CascadeRects(m_pMdiArea->viewport()->size(), static_cast<int>(stack.size()),
+                     TitleBarHeight(stack.back()));
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        stack[i]->setGeometry(rects[i]);
+        stack[i]->raise();
+    }
+    if (active)
+        m_pMdiArea->setActiveSubWindow(active);
 }
 void CMDIFrameWnd::OnWindowTile() {
     m_pMdiArea->tileSubWindows();
@@ -467,9 +536,21 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, CMDIFrameWnd* pParentWnd, CCreate
 
 void CMDIChildWnd::ActivateFrame() {
     if (!isVisible()) {
-        // A new window takes most of the client area, as the default window size does.
+        // A new window takes most of the client area, at the next cascade position: one title bar
+        // down and right of the newest window shown as it is (neither minimised nor maximised).
         const QSize area = m_pMDIFrame->MdiArea()->viewport()->size();
-        resize(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+        const QSize size = NewChildSize(area, QSize(320, 240));
+        std::optional<QPoint> previous;
+        int step = 0;
+        for (CMDIChildWnd* other : m_pMDIFrame->ChildFrames()) {
+            if (other != this && other->isVisible() && !other->isMinimized() &&
+                !other->isMaximized()) {
+                previous = other->pos();
+                step = TitleBarHeight(other);
+            }
+        }
+        resize(size);
+        move(NextCascadePosition(area, size, previous, step));
         show();
     }
     if (isMinimized())
@@ -510,6 +591,13 @@ void CMDIChildWnd::OnFileClose() {
     } else {
         DestroyWindow();
     }
+}
+
+void CMDIChildWnd::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    // Maximised or restored: the main frame's title follows.
+    if (event->type() == QEvent::WindowStateChange && m_pMDIFrame)
+        m_pMDIFrame->OnUpdateFrameTitle();
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event) {

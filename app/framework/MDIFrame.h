@@ -73,6 +73,9 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     // A child frame was activated, created or destroyed: menu, title and commands follow it.
     void OnActivateChild();
     void OnUpdateFrameTitle();
+    // The title the frame shows: its own, with the active document's name ("Quorvel - name"), or
+    // that name in brackets while the child is maximised ("Quorvel - [name]").
+    QString FrameTitle() const;
 
     void SetMessageText(const QString& text);
     CStatusBar* m_pStatusBar = nullptr;
@@ -93,6 +96,8 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
 
   protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -134,6 +139,7 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -91,7 +91,10 @@ void CView::OnFilePrint() {
         // Without a page count the job is one page.
         CPrinterDC dc(painter);
         OnBeginPrinting(&dc, &info);
-        OnPrint(&dc, &info);
+        // The page shows the window's picture whole: laid out at the window's size, mapped onto
+        // the page.
+        CPrinterDC page(painter, size());
+        OnPrint(&page, &info);
         OnEndPrinting(&dc, &info);
     }
     painter.end();

@@ -171,7 +171,7 @@ void CWinApp::ShowHelp() {
 
 QPrinter& CWinApp::GetPrinter() {
     if (!m_pPrinter)
-        m_pPrinter = std::make_unique<QPrinter>();
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_pPrinter;
 }
 

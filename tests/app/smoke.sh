@@ -1,7 +1,9 @@
 #!/bin/bash
-# Smoke test of the real viewer under a virtual X server: start it, open two files with real key
-# presses (Ctrl+O, the path, Enter), tile them, take a screenshot; then open the Parameters
-# dialog with the toolbar button and take a screenshot of that; then leave with File > Exit.
+# Smoke test of the real viewer under a virtual X server: start it, open three files with real key
+# presses (Ctrl+O, the path, Enter) and take a screenshot of the windows at their cascade
+# positions; Window > Cascade and another screenshot; Ctrl+F4 closes the active window; tile the
+# other two and take a screenshot; open the Parameters dialog with the toolbar button and take a
+# screenshot of that; Ctrl+W closes a window; then leave with File > Exit.
 # Usage: smoke.sh QUORVEL DATA_DIR OUT_DIR. Exits 77 (skipped) when the X tools are missing.
 set -u
 quorvel=$1 data=$(cd "$2" && pwd) out=$3
@@ -67,13 +69,33 @@ main=$(find_window "Quorvel") || fail "the main window did not appear"
 xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1200 900
 sleep 0.5
 
+# Window > Cascade or Tile, by its keys.
+window_menu() {
+    xdotool windowfocus --sync "$main" key alt+w
+    sleep 0.3
+    xdotool key "$1"
+    sleep 1
+}
+
 open_file "$data/engine.csv"
 open_file "$data/battery.tsv"
-# Window > Tile, by its keys.
-xdotool windowfocus --sync "$main" key alt+w
-sleep 0.3
-xdotool key t
-sleep 1
+open_file "$data/chamber.csv"
+import -window root "$out/viewer-three-windows.png" || fail "no screenshot"
+echo "screenshot: $out/viewer-three-windows.png"
+window_menu c
+import -window root "$out/viewer-cascade.png" || fail "no screenshot"
+echo "screenshot: $out/viewer-cascade.png"
+
+# Ctrl+F4 closes the active window, the one opened last.
+xdotool windowfocus --sync "$main" key ctrl+F4
+for _ in $(seq 50); do
+    [[ $(xdotool getwindowname "$main") != "Quorvel - chamber.csv" ]] && break
+    sleep 0.1
+done
+title=$(xdotool getwindowname "$main")
+[[ $title == "Quorvel - engine.csv" || $title == "Quorvel - battery.tsv" ]] ||
+    fail "Ctrl+F4 left the title \"$title\""
+window_menu t
 import -window root "$out/viewer-two-diagrams.png" || fail "no screenshot"
 echo "screenshot: $out/viewer-two-diagrams.png"
 
@@ -98,6 +120,16 @@ echo "screenshot: $out/parameters-dialog.png"
 xdotool windowfocus --sync "$params" key Escape
 sleep 0.5
 xdotool search --onlyvisible --name "^Parameters\$" >/dev/null && fail "Esc left the dialog open"
+
+# Ctrl+W closes the active window too.
+before=$(xdotool getwindowname "$main")
+xdotool windowfocus --sync "$main" key ctrl+w
+for _ in $(seq 50); do
+    [[ $(xdotool getwindowname "$main") != "$before" ]] && break
+    sleep 0.1
+done
+title=$(xdotool getwindowname "$main")
+[[ $title != "$before" && $title == "Quorvel - "* ]] || fail "Ctrl+W left the title \"$title\""
 
 # File > Exit; the recent-file list is written on the way out.
 xdotool windowfocus --sync "$main" key alt+f
