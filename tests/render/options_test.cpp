@@ -56,8 +56,8 @@ TEST(RenderOptionsTest, OutputsAndSize) {
     const ParseResult r =
         ParseRenderOptions({"--size", "640x480", "data.csv", "-o", "a.png", "--trace", "-"});
     ASSERT_TRUE(r.options);
-    EXPECT_EQ(r.options->file, "data.csv");
-    EXPECT_EQ(r.options->png, "a.png");
+    EXPECT_EQ(r.options->files, std::vector<std::string>{"data.csv"});
+    EXPECT_EQ(r.options->output, "a.png");
     EXPECT_EQ(r.options->trace, "-");
     EXPECT_EQ(r.options->width, 640);
     EXPECT_EQ(r.options->height, 480);
@@ -65,7 +65,7 @@ TEST(RenderOptionsTest, OutputsAndSize) {
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->width, 800);
     EXPECT_EQ(defaults.options->height, 600);
-    EXPECT_FALSE(defaults.options->png);
+    EXPECT_FALSE(defaults.options->output);
     EXPECT_FALSE(defaults.options->trace);
 }
 
