@@ -36,6 +36,9 @@ std::string WriteChunks(const RasterDC& image, png_text* texts, int count, std::
     }
     png_init_io(png, out);
     png_set_compression_level(png, 3);
+    // One fixed filter (up: the rows of a diagram repeat) instead of trying all five on every
+    // row, which took most of the time of a small picture.
+    png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()),
                  static_cast<png_uint_32>(image.Height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -4,6 +4,7 @@
 // into the folder. Exit status: 0 done, 1 a file did not load (the loader's message on stderr) or
 // an output could not be written, 2 a usage error.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -49,12 +50,18 @@ std::string WriteBytes(const std::string& bytes, std::FILE* out) {
     return {};
 }
 
-// Writes the picture of one drawing pass to `path` ("-" is standard output); returns why it could
-// not be written, or nothing.
+// The surface of one drawing pass in the format asked for, and the writing of its picture.
 class Picture {
   public:
-    Picture(OutputFormat format, int width, int height, const DocumentInfo& info) : m_info(info) {
-        if (format == OutputFormat::kPng) {
+    // `pixels`, when given, is the image to draw a PNG on (made white first), reused from picture
+    // to picture.
+    Picture(OutputFormat format, int width, int height, const DocumentInfo& info,
+            std::vector<std::uint32_t>* pixels = nullptr)
+        : m_info(info) {
+        if (format == OutputFormat::kPng && pixels) {
+            pixels->assign(static_cast<std::size_t>(width) * height, 0xFFFFFFFFu);
+            m_raster = std::make_unique<RasterDC>(pixels->data(), width, height, width);
+        } else if (format == OutputFormat::kPng) {
             m_raster = std::make_unique<RasterDC>(width, height);
         } else {
             m_vector = std::make_unique<VectorDC>(
@@ -66,6 +73,7 @@ class Picture {
         return m_raster ? static_cast<SurfaceDC&>(*m_raster) : static_cast<SurfaceDC&>(*m_vector);
     }
 
+    // Writes the picture to `path` ("-" is standard output); returns why it could not, or nothing.
     std::string Write(const std::string& path) {
         if (m_raster)
             return path == "-" ? WritePng(*m_raster, m_info, stdout)
@@ -157,6 +165,7 @@ int RenderMany(const RenderOptions& o) {
     if (ec)
         return Fail("cannot create " + *o.outputDir + ": " + ec.message());
     static CFixedSizeWnd wnd(o.width, o.height);
+    std::vector<std::uint32_t> pixels;
     bool failed = false;
     for (std::size_t i = 0; i < o.files.size(); ++i) {
         const std::string& file = o.files[i];
@@ -168,7 +177,8 @@ int RenderMany(const RenderOptions& o) {
             } else {
                 o.ApplyTo(*diagram);
                 const std::string path = o.OutputPathFor(file);
-                Picture picture(o.Format(), o.width, o.height, Describe(o, file, *diagram));
+                Picture picture(o.Format(), o.width, o.height, Describe(o, file, *diagram),
+                                &pixels);
                 diagram->Draw(&picture.Surface());
                 const std::string error = picture.Write(path);
                 if (!error.empty())
