@@ -98,6 +98,20 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// cairo refuses text with Unicode's noncharacters (U+FDD0 .. U+FDEF and U+xxFFFE, U+xxFFFF) as
+// invalid, which would fail the whole document: they are handed over as U+FFFD.
+char32_t Acceptable(char32_t c) {
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE ? 0xFFFD : c;
+}
+
+// The bytes as cairo takes text: decoded as drawn, noncharacters replaced.
+std::string CairoText(std::string_view bytes) {
+    std::string out;
+    for (std::size_t pos = 0; pos < bytes.size();)
+        AppendUtf8(out, Acceptable(FontFace::Decode(bytes, pos)));
+    return out;
+}
+
 // Valid UTF-8 as XML character data or an attribute value: markup characters escaped, and the
 // characters XML cannot hold at all (control characters, U+FFFE, U+FFFF) as U+FFFD.
 std::string XmlEscaped(std::string_view utf8) {
@@ -349,7 +363,7 @@ VectorDC::VectorDC(VectorFormat format, int width, int height, const DocumentInf
                                                         m_height * kPointsPerPixel);
         auto set = [&](cairo_pdf_metadata_t key, const std::string& value) {
             if (!value.empty())
-                cairo_pdf_surface_set_metadata(d.surface, key, DisplayUtf8(value).c_str());
+                cairo_pdf_surface_set_metadata(d.surface, key, CairoText(value).c_str());
         };
         set(CAIRO_PDF_METADATA_TITLE, info.title);
         set(CAIRO_PDF_METADATA_CREATOR, info.software);
@@ -490,7 +504,7 @@ BOOL VectorDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
         penX += face.GetGlyph(c).advance;
         if (gx + margin <= 0 || gx - margin >= m_width)
             continue;
-        AppendUtf8(utf8, c);
+        AppendUtf8(utf8, Acceptable(c));
         glyphs.push_back(
             cairo_glyph_t{FT_Get_Char_Index(ft, c), static_cast<double>(gx), baseline});
         clusters.push_back(cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1});

@@ -244,15 +244,27 @@ TEST(RenderOutputTest, PicturesSayWhereTheyCameFrom) {
         EXPECT_NE(info.out.find(s), std::string::npos) << s << info.out;
     }
 
-    // A title that is not valid UTF-8 is shown as it would be drawn; nothing is lost from the
-    // PNG's plain-text chunks either way.
+    // A title that is not valid UTF-8, or holds characters no text may hold, is shown as it is
+    // drawn, and spoils no format.
     const std::string odd = dir.Write("odd.csv",
                                       "Temp \xB0"
-                                      "C \xC3\xA4\nA; B\n1; 2\n");
-    ASSERT_EQ(Render({odd, "-o", (dir.path() / "odd.png").string()}).status, 0);
+                                      "C \xC3\xA4 \xEF\xBF\xBE \x01 & <b>\nA; B\n1; 2\n");
+    for (const char* name : {"odd.png", "odd.svg", "odd.pdf"}) {
+        const RunResult r = Render({odd, "-o", (dir.path() / name).string()});
+        EXPECT_EQ(r.status, 0) << name << r.err;
+    }
     EXPECT_EQ(PngTexts(Slurp(dir.path() / "odd.png")).at("Title"),
               "Temp \xEF\xBF\xBD"
-              "C \xC3\xA4");
+              "C \xC3\xA4 \xEF\xBF\xBE \x01 & <b>");
+    EXPECT_NE(Slurp(dir.path() / "odd.svg")
+                  .find("<title>Temp \xEF\xBF\xBD"
+                        "C \xC3\xA4 \xEF\xBF\xBD \xEF\xBF\xBD &amp; &lt;b&gt;</title>"),
+              std::string::npos);
+    const RunResult oddInfo = RunProgram("pdfinfo", {(dir.path() / "odd.pdf").string()});
+    EXPECT_NE(oddInfo.out.find("Title:           Temp \xEF\xBF\xBD"
+                               "C \xC3\xA4 \xEF\xBF\xBD"),
+              std::string::npos)
+        << oddInfo.out;
 }
 
 TEST(RenderOutputTest, ManyFilesInOneRunGoOnPastFailures) {
