@@ -16,6 +16,7 @@
 
 #include "diagram/Diagram.h"
 #include "drawing/FontEngine.h"
+#include "drawing/Raster.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "drawing/VectorDC.h"
@@ -59,7 +60,7 @@ class Picture {
             std::vector<std::uint32_t>* pixels = nullptr)
         : m_info(info) {
         if (format == OutputFormat::kPng && pixels) {
-            pixels->assign(static_cast<std::size_t>(width) * height, 0xFFFFFFFFu);
+            pixels->assign(static_cast<std::size_t>(width) * height, PixelOf(RGB(255, 255, 255)));
             m_raster = std::make_unique<RasterDC>(pixels->data(), width, height, width);
         } else if (format == OutputFormat::kPng) {
             m_raster = std::make_unique<RasterDC>(width, height);
