@@ -16,6 +16,7 @@
 #include "drawing/FontEngine.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
+#include "drawing/VectorDC.h"
 
 extern char** environ;
 
@@ -77,6 +78,12 @@ void BM_DrawTrace(benchmark::State& state) {
     std::fclose(sink);
 }
 
+// The vector surfaces, the document written (into memory) included.
+void BM_DrawVector(benchmark::State& state, VectorFormat format) {
+    DrawPass(state,
+             [format] { return std::make_unique<VectorDC>(format, 800, 600, DocumentInfo{}); });
+}
+
 // quorvel-render FILE -o OUT.png as a separate process; reports its peak memory.
 void BM_RenderToPng(benchmark::State& state) {
     const Shape shape = ShapeOf(state);
@@ -116,6 +123,8 @@ void Shapes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Load)->Apply(Shapes);
 BENCHMARK(BM_DrawRaster)->Apply(Shapes);
 BENCHMARK(BM_DrawTrace)->Apply(Shapes);
+BENCHMARK_CAPTURE(BM_DrawVector, svg, VectorFormat::kSvg)->Apply(Shapes);
+BENCHMARK_CAPTURE(BM_DrawVector, pdf, VectorFormat::kPdf)->Apply(Shapes);
 BENCHMARK(BM_RenderToPng)->Args({1000000, 8})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

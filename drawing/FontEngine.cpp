@@ -140,6 +140,10 @@ struct FontFace::Impl {
 
 FontFace::~FontFace() = default;
 
+bool FontFace::Emboldened() const noexcept {
+    return m_impl && m_impl->embolden;
+}
+
 char32_t FontFace::Decode(std::string_view text, std::size_t& pos) noexcept {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data() + pos);
     const std::size_t length = CharLength(text.data() + pos, text.size() - pos);
@@ -328,6 +332,7 @@ std::unique_ptr<FontFace> FontEngine::Open(const LOGFONT& font) {
     out.m_impl->embolden = chosen.embolden;
     out.m_family = chosen.family.empty() && face->family_name ? face->family_name : chosen.family;
     out.m_file = chosen.file;
+    out.m_faceIndex = chosen.index;
 
     // Windows ascent and descent in font units, with fallbacks for faces without them.
     double units = face->units_per_EM;
@@ -354,8 +359,8 @@ std::unique_ptr<FontFace> FontEngine::Open(const LOGFONT& font) {
         }
         out.m_ascent =
             std::clamp(static_cast<int>(face->size->metrics.ascender >> 6), 0, out.m_cellHeight);
-        out.m_emPixels = face->size->metrics.y_ppem;
         out.m_inkMargin = out.m_cellHeight + 2;
+        out.m_emPixels = face->size->metrics.y_ppem;
         return result;
     }
     double emPixels;
@@ -368,9 +373,9 @@ std::unique_ptr<FontFace> FontEngine::Open(const LOGFONT& font) {
         out.m_cellHeight =
             out.m_ascent + static_cast<int>(std::lround(winDescent * emPixels / units));
     }
-    const FT_F26Dot6 em64 = std::max<FT_F26Dot6>(1, std::lround(emPixels * 64));
-    FT_Set_Char_Size(face, 0, em64, 72, 72);
-    out.m_emPixels = em64 / 64.0;
+    FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, std::lround(emPixels * 64)), 72, 72);
+    // The scale FreeType settled on (a face may ask for whole pixels per em).
+    out.m_emPixels = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 64.0;
     const double reach = std::max({std::abs(static_cast<double>(face->bbox.xMin)),
                                    std::abs(static_cast<double>(face->bbox.xMax)),
                                    std::abs(static_cast<double>(face->bbox.yMin)),

@@ -45,13 +45,16 @@ class FontFace {
     // The family and file that were opened; both empty when no font could be opened at all.
     const std::string& Family() const noexcept { return m_family; }
     const std::string& File() const noexcept { return m_file; }
+    // Which face of the file, the em size in pixels the glyphs are scaled to, and whether they are
+    // emboldened synthetically: what another renderer needs to draw the same outlines.
+    int FaceIndex() const noexcept { return m_faceIndex; }
+    double EmPixels() const noexcept { return m_emPixels; }
+    bool Emboldened() const noexcept;
     // Height of a text's box, and the baseline's distance from its top.
     int CellHeight() const noexcept { return m_cellHeight; }
     int Ascent() const noexcept { return m_ascent; }
     // How far any glyph's ink may reach outside a text's box, in pixels.
     int InkMargin() const noexcept { return m_inkMargin; }
-    // The em size the glyphs are drawn at, in pixels (for another renderer of the same file).
-    double EmPixels() const noexcept { return m_emPixels; }
 
     // Sum of the advances of the decoded text.
     int Measure(std::string_view text);
@@ -75,10 +78,11 @@ class FontFace {
     std::unique_ptr<Impl> m_impl;  // the FreeType face, null when no font was found
     std::string m_family;
     std::string m_file;
+    int m_faceIndex = 0;
+    double m_emPixels = 0;
     int m_cellHeight = 0;
     int m_ascent = 0;
     int m_inkMargin = 0;
-    double m_emPixels = 0;
     std::array<Glyph, 128> m_ascii;
     std::array<bool, 128> m_asciiLoaded{};
     std::unordered_map<char32_t, Glyph> m_others;

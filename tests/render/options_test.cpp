@@ -2,7 +2,9 @@
 // option winning, and usage errors.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/render/Options.h"
@@ -56,8 +58,8 @@ TEST(RenderOptionsTest, OutputsAndSize) {
     const ParseResult r =
         ParseRenderOptions({"--size", "640x480", "data.csv", "-o", "a.png", "--trace", "-"});
     ASSERT_TRUE(r.options);
-    EXPECT_EQ(r.options->file, "data.csv");
-    EXPECT_EQ(r.options->png, "a.png");
+    EXPECT_EQ(r.options->files, std::vector<std::string>{"data.csv"});
+    EXPECT_EQ(r.options->output, "a.png");
     EXPECT_EQ(r.options->trace, "-");
     EXPECT_EQ(r.options->width, 640);
     EXPECT_EQ(r.options->height, 480);
@@ -65,7 +67,7 @@ TEST(RenderOptionsTest, OutputsAndSize) {
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->width, 800);
     EXPECT_EQ(defaults.options->height, 600);
-    EXPECT_FALSE(defaults.options->png);
+    EXPECT_FALSE(defaults.options->output);
     EXPECT_FALSE(defaults.options->trace);
 }
 
@@ -85,5 +87,58 @@ TEST(RenderOptionsTest, UsageErrors) {
         const ParseResult r = ParseRenderOptions(args);
         EXPECT_FALSE(r.options) << ::testing::PrintToString(args);
         EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(RenderOptionsTest, ChangedOptionsNameWhatDiffersFromTheDefaultsOnce) {
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"f", "-o", "a.png"}, ""},
+        {{"f", "--size", "800x600", "--legend", "--autoscale-y", "--line-width", "1"}, ""},
+        {{"f", "--marks", "--size", "640x480"}, "--size 640x480 --marks"},
+        {{"f", "--y-step", "0.1"}, "--y-min -10 --y-step 0.1"},
+        {{"f", "--y-min", "-20", "--autoscale-y"}, "--y-min -20 --autoscale-y"},
+        {{"f", "--line-width", "3", "--no-legend", "--no-grid-y", "--no-grid-x"},
+         "--no-grid-x --no-grid-y --no-legend --line-width 3"},
+        {{"f", "--no-legend", "--legend", "--marks", "--marks"}, "--marks"},
+    };
+    for (const auto& [args, changed] : cases) {
+        const ParseResult r = ParseRenderOptions(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->ChangedOptions(), changed) << ::testing::PrintToString(args);
+        // The options given back give the same diagram.
+        Args again = {"f"};
+        std::string word;
+        for (std::istringstream in(changed); in >> word;)
+            again.push_back(word);
+        const ParseResult back = ParseRenderOptions(again);
+        ASSERT_TRUE(back.options);
+        EXPECT_EQ(back.options->ChangedOptions(), changed);
+    }
+}
+
+TEST(RenderOptionsTest, TheFormatAndTheNamesInAFolder) {
+    const std::vector<std::tuple<Args, OutputFormat, std::string>> cases = {
+        {{"d/f.csv", "-o", "x.svg"}, OutputFormat::kSvg, ""},
+        {{"d/f.csv", "-o", "x.Pdf"}, OutputFormat::kPdf, ""},
+        {{"d/f.csv", "-o", "x.pdf", "--format", "png"}, OutputFormat::kPng, ""},
+        {{"d/f.csv", "--output-dir", "out"}, OutputFormat::kPng, "out/f.png"},
+        {{"d/f.csv", "--output-dir", "out", "--format", "svg"}, OutputFormat::kSvg, "out/f.svg"},
+    };
+    for (const auto& [args, format, path] : cases) {
+        const ParseResult r = ParseRenderOptions(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->Format(), format) << ::testing::PrintToString(args);
+        if (!path.empty()) {
+            EXPECT_EQ(r.options->OutputPathFor(args[0]), path);
+        }
+    }
+    const ParseResult many = ParseRenderOptions({"a.csv", "b/c.d.txt", "--output-dir", "o"});
+    ASSERT_TRUE(many.options) << many.error;
+    EXPECT_EQ(many.options->files, (std::vector<std::string>{"a.csv", "b/c.d.txt"}));
+    EXPECT_EQ(many.options->OutputPathFor("b/c.d.txt"), "o/c.d.png");
+    for (const Args& clash : std::vector<Args>{{"a.csv", "b/a.txt", "--output-dir", "o"},
+                                               {"a.csv", "a.csv", "--output-dir", "o"},
+                                               {"dir/", "--output-dir", "o"}}) {
+        EXPECT_FALSE(ParseRenderOptions(clash).options) << ::testing::PrintToString(clash);
     }
 }

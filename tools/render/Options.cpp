@@ -1,12 +1,18 @@
 #include "tools/render/Options.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 
 const char kRenderUsage[] =
-    "usage: quorvel-render FILE [-o OUT.png] [--size WxH] [--trace OUT.txt|-]\n"
+    "usage: quorvel-render FILE [-o OUT.png|OUT.svg|OUT.pdf|-] [--format png|svg|pdf]\n"
+    "                      [--size WxH] [--trace OUT.txt|-]\n"
     "                      [--y-min V --y-step V | --autoscale-y] [--no-grid-x] [--no-grid-y]\n"
     "                      [--marks] [--legend | --no-legend] [--line-width N]\n"
+    "       quorvel-render FILE... --output-dir DIR [--format png|svg|pdf] [--size WxH] "
+    "[settings]\n"
     "       quorvel-render --help | --version\n";
 
 namespace {
@@ -36,7 +42,96 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::optional<OutputFormat> FormatNamed(std::string_view name) {
+    if (name == "png")
+        return OutputFormat::kPng;
+    if (name == "svg")
+        return OutputFormat::kSvg;
+    if (name == "pdf")
+        return OutputFormat::kPdf;
+    return std::nullopt;
+}
+
+// The format a file name's extension names, in any letter case.
+std::optional<OutputFormat> FormatOfPath(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    if (ext.empty())
+        return std::nullopt;
+    for (char& c : ext)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return FormatNamed(std::string_view(ext).substr(1));
+}
+
+std::string Shortest(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 }  // namespace
+
+const char* ExtensionOf(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::kSvg:
+            return "svg";
+        case OutputFormat::kPdf:
+            return "pdf";
+        case OutputFormat::kPng:
+            break;
+    }
+    return "png";
+}
+
+OutputFormat RenderOptions::Format() const {
+    if (format)
+        return *format;
+    if (output) {
+        if (const auto byName = FormatOfPath(*output))
+            return *byName;
+    }
+    return OutputFormat::kPng;
+}
+
+std::string RenderOptions::OutputPathFor(const std::string& file) const {
+    const std::string name = std::filesystem::path(file).stem().string();
+    return (std::filesystem::path(outputDir.value_or(".")) / (name + "." + ExtensionOf(Format())))
+        .string();
+}
+
+std::string RenderOptions::ChangedOptions() const {
+    CDiagram defaults(nullptr);
+    CDiagram set(nullptr);
+    ApplyTo(set);
+    std::string out;
+    auto add = [&out](const std::string& option) {
+        if (!out.empty())
+            out += ' ';
+        out += option;
+    };
+    if (width != 800 || height != 600)
+        add("--size " + std::to_string(width) + "x" + std::to_string(height));
+    // A fixed range needs both values; the automatic one uses them only as its starting point.
+    const bool minChanged = !(set.m_dMinY == defaults.m_dMinY);
+    const bool stepChanged = !(set.m_dStepY == defaults.m_dStepY);
+    if (!set.m_bAutoScaleY || minChanged)
+        add("--y-min " + Shortest(set.m_dMinY));
+    if (!set.m_bAutoScaleY || stepChanged)
+        add("--y-step " + Shortest(set.m_dStepY));
+    if (set.m_bAutoScaleY && (minChanged || stepChanged))
+        add("--autoscale-y");
+    // The options can only turn the grids off and the marks on.
+    if (set.m_bGridX != defaults.m_bGridX)
+        add("--no-grid-x");
+    if (set.m_bGridY != defaults.m_bGridY)
+        add("--no-grid-y");
+    if (set.m_bShowMarks != defaults.m_bShowMarks)
+        add("--marks");
+    if (set.m_bShowLegend != defaults.m_bShowLegend)
+        add(set.m_bShowLegend ? "--legend" : "--no-legend");
+    if (set.m_nLineWidth != defaults.m_nLineWidth)
+        add("--line-width " + std::to_string(set.m_nLineWidth));
+    return out;
+}
 
 ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
     RenderOptions o;
@@ -56,9 +151,17 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "-o") {
-            if (!value(v))
-                return fail("-o needs a file name");
-            o.png = v;
+            if (!value(v) || v.empty())
+                return fail("-o needs a file name or -");
+            o.output = v;
+        } else if (a == "--format") {
+            if (!value(v) || !FormatNamed(v))
+                return fail("--format needs png, svg or pdf");
+            o.format = FormatNamed(v);
+        } else if (a == "--output-dir") {
+            if (!value(v) || v.empty())
+                return fail("--output-dir needs a folder");
+            o.outputDir = v;
         } else if (a == "--trace") {
             if (!value(v))
                 return fail("--trace needs a file name or -");
@@ -102,15 +205,46 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
             o.settings.push_back([](CDiagram& d) { d.m_bShowLegend = false; });
         } else if (a.size() > 1 && a[0] == '-') {
             return fail("unknown option " + a);
-        } else if (o.file.empty()) {
-            o.file = a;
         } else {
-            return fail("only one FILE, not " + a);
+            o.files.push_back(a);
         }
     }
     if (o.help || o.version)
         return ParseResult{std::move(o), {}};
-    if (o.file.empty())
+    if (o.files.empty())
         return fail("no FILE given");
+    if (o.outputDir) {
+        if (o.output)
+            return fail("-o and --output-dir do not go together");
+        if (o.trace)
+            return fail("--trace takes one FILE, without --output-dir");
+        // Every picture gets a name of its own before anything is written.
+        std::map<std::string, const std::string*> names;
+        for (const std::string& file : o.files) {
+            const std::string name = std::filesystem::path(file).stem().string();
+            if (name.empty() || name == "." || name == "..")
+                return fail("no name to write " + file + " under");
+            const auto [it, added] = names.emplace(name, &file);
+            if (!added) {
+                return fail(*it->second + " and " + file + " would both be written to " +
+                            o.OutputPathFor(file));
+            }
+        }
+        return ParseResult{std::move(o), {}};
+    }
+    if (o.files.size() > 1)
+        return fail("only one FILE, not " + o.files[1] + " (several need --output-dir)");
+    if (o.output) {
+        if (*o.output == "-") {
+            if (!o.format)
+                return fail("-o - needs --format png, svg or pdf");
+            if (o.trace == "-")
+                return fail("-o - and --trace - cannot both write to standard output");
+        } else if (!o.format && !FormatOfPath(*o.output)) {
+            return fail("-o " + *o.output + ": the name must end in .png, .svg or .pdf");
+        }
+    } else if (o.format) {
+        return fail("--format needs -o or --output-dir");
+    }
     return ParseResult{std::move(o), {}};
 }

@@ -10,10 +10,14 @@
 
 #include "diagram/Diagram.h"
 
+enum class OutputFormat { kPng, kSvg, kPdf };
+
 struct RenderOptions {
-    std::string file;
-    std::optional<std::string> png;    // -o
-    std::optional<std::string> trace;  // --trace; "-" is standard output
+    std::vector<std::string> files;        // one FILE, or several with --output-dir
+    std::optional<std::string> output;     // -o; "-" is standard output
+    std::optional<OutputFormat> format;    // --format, else by -o's extension (PNG by default)
+    std::optional<std::string> outputDir;  // --output-dir
+    std::optional<std::string> trace;      // --trace; "-" is standard output
     int width = 800;
     int height = 600;
     bool help = false;
@@ -25,7 +29,18 @@ struct RenderOptions {
         for (const auto& set : settings)
             set(d);
     }
+
+    // The format of the picture(s): --format, -o's extension, else PNG.
+    OutputFormat Format() const;
+    // Where --output-dir writes the picture of a FILE: DIR/<name without extension>.<format>.
+    std::string OutputPathFor(const std::string& file) const;
+    // The size and settings that differ from the defaults, as the options that give them, in a
+    // fixed order (the settings of a fresh diagram: automatic Y range, grids, legend, width 1).
+    std::string ChangedOptions() const;
 };
+
+// The file name extension of a format, without the dot.
+const char* ExtensionOf(OutputFormat format);
 
 struct ParseResult {
     std::optional<RenderOptions> options;  // empty on a usage error

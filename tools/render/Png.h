@@ -1,9 +1,14 @@
-// Writing a raster surface's picture as a PNG file (8-bit RGB).
+// Writing a raster surface's picture as a PNG file (8-bit RGB), with where it came from in text
+// chunks.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
+#include "drawing/DocumentInfo.h"
 #include "drawing/RasterDC.h"
 
 // Returns an empty string on success, else why the file could not be written.
-std::string WritePng(const RasterDC& image, const std::string& path);
+std::string WritePng(const RasterDC& image, const DocumentInfo& info, const std::string& path);
+// The same onto an open stream, which is flushed but not closed.
+std::string WritePng(const RasterDC& image, const DocumentInfo& info, std::FILE* out);

@@ -1,17 +1,25 @@
 // quorvel-render: loads a data file as the viewer does, writes the options into the diagram, runs
-// one drawing pass on a surface of the given client size and writes the picture and/or the trace.
-// Exit status: 0 done, 1 the file did not load (the loader's message on stderr) or an output could
-// not be written, 2 a usage error.
+// one drawing pass on a surface of the given client size and writes the picture (PNG, SVG or PDF)
+// and/or the trace; with --output-dir, the same for several files one after another, each picture
+// into the folder. Exit status: 0 done, 1 a file did not load (the loader's message on stderr) or
+// an output could not be written, 2 a usage error.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "diagram/Diagram.h"
 #include "drawing/FontEngine.h"
+#include "drawing/Raster.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
+#include "drawing/VectorDC.h"
 #include "platform/Version.h"
 #include "tools/render/Options.h"
 #include "tools/render/Png.h"
@@ -23,16 +31,82 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-int Render(const RenderOptions& o) {
+// What the picture of a file says about where it came from; the data file's folder may be
+// private and is left out.
+DocumentInfo Describe(const RenderOptions& o, const std::string& file, const CDiagram& d) {
+    DocumentInfo info;
+    info.software = "quorvel-render " QUORVEL_VERSION;
+    info.title = std::string(d.m_strTitle.view());
+    info.source = std::filesystem::path(file).filename().string();
+    info.options = o.ChangedOptions();
+    return info;
+}
+
+std::string WriteBytes(const std::string& bytes, std::FILE* out) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+// The surface of one drawing pass in the format asked for, and the writing of its picture.
+class Picture {
+  public:
+    // `pixels`, when given, is the image to draw a PNG on (made white first), reused from picture
+    // to picture.
+    Picture(OutputFormat format, int width, int height, const DocumentInfo& info,
+            std::vector<std::uint32_t>* pixels = nullptr)
+        : m_info(info) {
+        if (format == OutputFormat::kPng && pixels) {
+            pixels->assign(static_cast<std::size_t>(width) * height, PixelOf(RGB(255, 255, 255)));
+            m_raster = std::make_unique<RasterDC>(pixels->data(), width, height, width);
+        } else if (format == OutputFormat::kPng) {
+            m_raster = std::make_unique<RasterDC>(width, height);
+        } else {
+            m_vector = std::make_unique<VectorDC>(
+                format == OutputFormat::kSvg ? VectorFormat::kSvg : VectorFormat::kPdf, width,
+                height, info);
+        }
+    }
+    SurfaceDC& Surface() {
+        return m_raster ? static_cast<SurfaceDC&>(*m_raster) : static_cast<SurfaceDC&>(*m_vector);
+    }
+
+    // Writes the picture to `path` ("-" is standard output); returns why it could not, or nothing.
+    std::string Write(const std::string& path) {
+        if (m_raster)
+            return path == "-" ? WritePng(*m_raster, m_info, stdout)
+                               : WritePng(*m_raster, m_info, path);
+        std::string document, error;
+        if (!m_vector->Finish(document, error))
+            return error;
+        if (path == "-")
+            return WriteBytes(document, stdout);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out)
+            return std::strerror(errno);
+        error = WriteBytes(document, out);
+        if (std::fclose(out) != 0 && error.empty())
+            error = std::strerror(errno);
+        return error;
+    }
+
+  private:
+    DocumentInfo m_info;
+    std::unique_ptr<RasterDC> m_raster;
+    std::unique_ptr<VectorDC> m_vector;
+};
+
+int RenderOne(const RenderOptions& o) {
     // The diagram is left for the system to reclaim at exit, reachable from here: freeing a
     // million rows one by one would cost more than drawing them.
     static CFixedSizeWnd* wnd = new CFixedSizeWnd(o.width, o.height);
     static CDiagram* kept = new CDiagram(wnd);
     CDiagram& diagram = *kept;
-    if (!diagram.Load(CString(o.file.c_str())))
+    const std::string& file = o.files.front();
+    if (!diagram.Load(CString(file.c_str())))
         return 1;
     o.ApplyTo(diagram);
-    if (!o.png && !o.trace)
+    if (!o.output && !o.trace)
         return 0;
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
@@ -51,14 +125,15 @@ int Render(const RenderOptions& o) {
     }
     TraceWriter writer(traceOut);
 
-    std::unique_ptr<RasterDC> raster;
-    if (o.png)
-        raster = std::make_unique<RasterDC>(o.width, o.height);
-    if (raster && o.trace) {
-        TracingDC dc(writer, *raster);
+    std::unique_ptr<Picture> picture;
+    if (o.output)
+        picture =
+            std::make_unique<Picture>(o.Format(), o.width, o.height, Describe(o, file, diagram));
+    if (picture && o.trace) {
+        TracingDC dc(writer, picture->Surface());
         diagram.Draw(&dc);
-    } else if (raster) {
-        diagram.Draw(raster.get());
+    } else if (picture) {
+        diagram.Draw(&picture->Surface());
     } else {
         TraceDC dc(writer, FontEngine::Instance());
         diagram.Draw(&dc);
@@ -70,12 +145,51 @@ int Render(const RenderOptions& o) {
             return Fail("cannot write " + *o.trace);
         }
     }
-    if (o.png) {
-        const std::string error = WritePng(*raster, *o.png);
+    if (picture) {
+        const std::string error = picture->Write(*o.output);
         if (!error.empty())
-            return Fail("cannot write " + *o.png + ": " + error);
+            return Fail("cannot write " + *o.output + ": " + error);
     }
     return 0;
+}
+
+CDiagram* g_lastDiagram = nullptr;  // left for the system to reclaim at exit
+
+// Every file in turn, in this one process (fonts and faces are opened once); a file that fails is
+// reported with its name and the others are still drawn.
+int RenderMany(const RenderOptions& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(*o.outputDir, ec);
+    if (ec)
+        return Fail("cannot create " + *o.outputDir + ": " + ec.message());
+    static CFixedSizeWnd wnd(o.width, o.height);
+    std::vector<std::uint32_t> pixels;
+    bool failed = false;
+    for (std::size_t i = 0; i < o.files.size(); ++i) {
+        const std::string& file = o.files[i];
+        const bool last = i + 1 == o.files.size();
+        try {
+            auto diagram = std::make_unique<CDiagram>(&wnd);
+            if (!diagram->Load(CString(file.c_str()))) {
+                failed = true;  // the loader has said why, naming the file
+            } else {
+                o.ApplyTo(*diagram);
+                const std::string path = o.OutputPathFor(file);
+                Picture picture(o.Format(), o.width, o.height, Describe(o, file, *diagram),
+                                &pixels);
+                diagram->Draw(&picture.Surface());
+                const std::string error = picture.Write(path);
+                if (!error.empty())
+                    failed = Fail("cannot write " + path + " (from " + file + "): " + error);
+            }
+            // As for one file, the last diagram is left for the system to reclaim.
+            if (last)
+                g_lastDiagram = diagram.release();
+        } catch (const std::exception& e) {
+            failed = Fail(file + ": " + e.what());
+        }
+    }
+    return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -96,7 +210,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return Render(*parsed.options);
+        return parsed.options->outputDir ? RenderMany(*parsed.options) : RenderOne(*parsed.options);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
