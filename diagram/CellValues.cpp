@@ -1,9 +1,9 @@
 #include "diagram/CellValues.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -57,66 +57,78 @@ double CellValue(const char* text) {
     return negative ? -value : value;
 }
 
-void CellValues::Clear() noexcept {
-    m_nColumns = 0;
-    m_rows = 0;
-    m_columns.clear();
-    m_extremes.clear();
-    m_firstRow = m_lastRow = nullptr;
-}
+namespace {
 
-void CellValues::Begin(int nColumns) {
-    Clear();
-    m_nColumns = nColumns;
-    const std::size_t curves = nColumns > 1 ? static_cast<std::size_t>(nColumns - 1) : 0;
-    m_columns.resize(curves);
-    m_extremes.resize(curves);
-}
+constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,     10000,
+                                       100000, 1000000, 10000000, 100000000};
 
-void CellValues::AppendRow(const CStringArray& row) {
-    const Slot slot = SlotOf(m_rows);
-    const CString* cells = row.GetData() + 1;
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        auto& blocks = m_columns[c];
-        if (slot.offset == 0) {
-            blocks.push_back(std::make_unique_for_overwrite<double[]>(BlockRows(slot.block)));
-        }
-        const CString& cell = cells[c];
-        const double v = CellValue(cell.GetString());
-        blocks[slot.block][slot.offset] = v;
-        if (!cell.IsEmpty()) {
-            Extremes& e = m_extremes[c];
-            e.any = true;
-            if (v > e.max)
-                e.max = v;
-            if (v < e.min)
-                e.min = v;
-        }
+// Appends the run of digits at q to mantissa, eight bytes at a time while eight remain. Fails
+// once the number has more than 19 digits, which a 64-bit mantissa may no longer hold.
+inline __attribute__((always_inline)) bool DigitRun(const unsigned char*& q,
+                                                    const unsigned char* end,
+                                                    std::uint64_t& mantissa, int& digits) {
+    while (end - q >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, q, 8);
+        const std::uint64_t t = chunk ^ 0x3030303030303030;  // a digit byte becomes 0 .. 9
+        // A byte is not a digit when its high nibble is set or it is 10 or more. A carry out of
+        // such a byte only disturbs the bytes after it, so the first marked byte is exact.
+        const std::uint64_t other = (t | (t + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+        const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+        if (n == 0)
+            return true;
+        digits += n;
+        if (digits > 19)
+            return false;
+        // The n digits at the top, zeros below them, combined pairwise (the first digit is the
+        // lowest byte).
+        std::uint64_t v = n == 8 ? t : t << (8 * (8 - n));
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+             (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+            32;
+        mantissa = mantissa * kPow10Int[n] + (v & 0xFFFFFFFF);
+        q += n;
+        if (n < 8)
+            return true;
     }
-    ++m_rows;
-}
-
-void CellValues::Seal(const CArray<CStringArray*>& rows) noexcept {
-    m_firstRow = rows.IsEmpty() ? nullptr : rows.GetData()[0];
-    m_lastRow = rows.IsEmpty() ? nullptr : rows.GetData()[rows.GetSize() - 1];
-}
-
-void CellValues::Build(const CArray<CStringArray*>& rows, int nColumns) {
-    Begin(nColumns);
-    for (const CStringArray* row : rows) {
-        // A row shorter than the column count (only possible when the rows were edited by hand)
-        // takes the checked path, so a bad row throws instead of being read past its end.
-        if (row->GetSize() < nColumns)
-            (void)row->GetAt(nColumns - 1);
-        AppendRow(*row);
+    for (unsigned d; q < end && (d = static_cast<unsigned>(*q) - '0') < 10; ++q) {
+        if (++digits > 19)
+            return false;
+        mantissa = mantissa * 10 + d;
     }
-    Seal(rows);
+    return true;
 }
 
-bool CellValues::Matches(const CArray<CStringArray*>& rows, int nColumns) const noexcept {
-    if (nColumns != m_nColumns || static_cast<std::size_t>(rows.GetSize()) != m_rows)
+}  // namespace
+
+bool PlainDecimal(const char*& p, const char* end, double& value) {
+    const auto* q = reinterpret_cast<const unsigned char*>(p);
+    const auto* e = reinterpret_cast<const unsigned char*>(end);
+    bool negative = false;
+    if (q < e && (*q == '-' || *q == '+')) {
+        negative = *q == '-';
+        ++q;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    if (!DigitRun(q, e, mantissa, digits))
         return false;
-    if (rows.IsEmpty())
-        return true;
-    return rows.GetData()[0] == m_firstRow && rows.GetData()[rows.GetSize() - 1] == m_lastRow;
+    int fraction = 0;
+    if (q < e && *q == '.') {
+        ++q;
+        const int before = digits;
+        if (!DigitRun(q, e, mantissa, digits))
+            return false;
+        fraction = digits - before;
+    }
+    // Without a digit the text is no plain number; beyond 15 significant digits (the mantissa's
+    // own digits: leading zeros add nothing to it) or 22 decimals the division below may round
+    // differently from the library's correctly rounded conversion.
+    if (digits == 0 || mantissa >= 1000000000000000 || fraction > 22)
+        return false;
+    const double v = static_cast<double>(mantissa) / kPow10[fraction];
+    value = negative ? -v : v;
+    p = reinterpret_cast<const char*>(q);
+    return true;
 }

@@ -18,7 +18,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 Rows RowsOf(const CDiagram& d) {
     Rows rows;
-    for (const CStringArray* row : d.m_aRows) {
+    for (const auto& row : d.m_aRows) {
         std::vector<std::string> cells;
         for (const CString& c : *row)
             cells.emplace_back(c.data(), c.size());
@@ -77,8 +77,8 @@ TEST(LoadTest, WorkedExample) {
     EXPECT_EQ(RowsOf(d),
               (Rows{{"10:00", "1200", "35"}, {"10:05", "1450", "40"}, {"10:10", "1500", ""}}));
     EXPECT_TRUE(d.m_bShowLegend);
-    // The cached values agree with the texts; the empty cell counts as 0 but not as a value.
-    const CellValues& v = d.Values();
+    // The values agree with the texts; the empty cell counts as 0 but not as a value.
+    const CRowTable& v = d.Values();
     EXPECT_EQ(v.Value(1, 1), 1450.0);
     EXPECT_EQ(v.Value(2, 2), 0.0);
     EXPECT_EQ(v.ColumnExtremes(2).min, 35.0);
@@ -239,7 +239,7 @@ TEST(LoadTest, HostileFilesEndInAnOutcomeAndLeaveTheFileUntouched) {
         // Either loaded consistently, or refused with exactly one message.
         if (ok) {
             EXPECT_TRUE(messages.texts().empty()) << c.name;
-            for (const CStringArray* row : d.m_aRows)
+            for (const auto& row : d.m_aRows)
                 EXPECT_EQ(row->GetSize(), d.m_nColumns);
             EXPECT_EQ(d.m_aStyles.GetSize(), d.m_nColumns) << c.name;
         } else {
