@@ -1,10 +1,11 @@
 // quorvel-render: loads a data file as the viewer does, writes the options into the diagram, runs
 // one drawing pass on a surface of the given client size and writes the picture and/or the trace.
-// Exit status: 0 done, 1 the file did not load (the loader's message on stderr) or an output could
-// not be written, 2 a usage error.
+// Exit status: 0 done, 1 the file did not load (the loader's message, or that memory ran out, on
+// stderr) or an output could not be written, 2 a usage error.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,13 @@ int Render(const RenderOptions& o) {
     static CFixedSizeWnd* wnd = new CFixedSizeWnd(o.width, o.height);
     static CDiagram* kept = new CDiagram(wnd);
     CDiagram& diagram = *kept;
-    if (!diagram.Load(CString(o.file.c_str())))
-        return 1;
+    try {
+        if (!diagram.Load(CString(o.file.c_str())))
+            return 1;
+    } catch (const std::bad_alloc&) {
+        // The loader has given back what the file took.
+        return Fail("not enough memory to load the file \"" + o.file + "\"");
+    }
     o.ApplyTo(diagram);
     if (!o.png && !o.trace)
         return 0;
