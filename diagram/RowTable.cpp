@@ -51,6 +51,7 @@ void CRowTable::RemoveAll() noexcept {
     std::vector<std::unique_ptr<std::byte[]>>().swap(m_arena);
     m_free = nullptr;
     m_freeBytes = 0;
+    m_nBytes = 0;
     std::vector<Extremes>().swap(m_extremes);
     std::vector<std::pair<std::size_t, int>>().swap(m_innerEmpty);
 }
@@ -67,6 +68,7 @@ CRowTable::Record* CRowTable::Prepare(std::size_t bytes) {
     if ((m_nRows >> kIndexShift) == m_index.size()) {
         m_index.reserve(m_index.size() + 1);
         m_index.push_back(std::make_unique_for_overwrite<const Record*[]>(kIndexBlock));
+        m_nBytes += kIndexBlock * sizeof(const Record*);
     }
     if (bytes <= m_freeBytes)
         return reinterpret_cast<Record*>(m_free);
@@ -74,9 +76,11 @@ CRowTable::Record* CRowTable::Prepare(std::size_t bytes) {
     // A large record has a block of its own, so the small blocks waste at most an eighth.
     if (bytes > kArenaBlock / 8) {
         m_arena.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        m_nBytes += bytes;
         return reinterpret_cast<Record*>(m_arena.back().get());
     }
     m_arena.push_back(std::make_unique_for_overwrite<std::byte[]>(kArenaBlock));
+    m_nBytes += kArenaBlock;
     m_free = m_arena.back().get();
     m_freeBytes = kArenaBlock;
     return reinterpret_cast<Record*>(m_free);

@@ -118,6 +118,9 @@ class CRowTable {
     // The values of a column from `row` on, gathered into the table's run buffer, which stays
     // valid until the next call; `count` receives how many (at least 1 while row < Rows()).
     const double* Run(int nColumn, std::size_t row, std::size_t& count);
+    // Bytes of the row records and the row index that the table holds.
+    std::size_t MemoryBytes() const noexcept { return m_nBytes; }
+
     const Extremes& ColumnExtremes(int nColumn) const {
         CheckCurve(nColumn);
         return m_extremes[static_cast<std::size_t>(nColumn - 1)];
@@ -168,6 +171,7 @@ class CRowTable {
     std::vector<std::unique_ptr<std::byte[]>> m_arena;  // records start on 8-byte boundaries
     std::byte* m_free = nullptr;                        // the free part of the last small block
     std::size_t m_freeBytes = 0;
+    std::size_t m_nBytes = 0;          // the size of every index and arena block
     std::vector<Extremes> m_extremes;  // one per curve column
     // Empty curve cells among the stored ones, (row, column) in row order. Only rows added from
     // cell texts can have them; a loaded line never has an empty field.
