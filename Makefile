@@ -1,10 +1,13 @@
 # Quorvel: the commands of the README. Everything builds through CMake; tests run through CTest.
 BUILD      ?= build
 ASAN_BUILD ?= build/asan
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-release test-asan demo run bench format clean
+.PHONY: all deps configure build test test-release test-asan test-fuzz fuzz fuzz-build demo run bench \
+	format clean
 
 all: build
 
@@ -18,8 +21,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Every test of the release build, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: test-release test-asan
+# UndefinedBehaviorSanitizer, then a minute of fuzzing from the seed corpus.
+test: test-release test-asan test-fuzz
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -29,6 +32,27 @@ test-asan: deps
 	  -DQUORVEL_WITH_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer target in its own clang tree. `make fuzz` runs it for FUZZ_SECONDS (default five
+# minutes), keeping what it finds in $(FUZZ_BUILD)/corpus; the seeds in tests/fuzz/corpus are only
+# read. A crashing input is written to $(FUZZ_BUILD)/ as crash-*.
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUORVEL_FUZZ=ON -DQUORVEL_WITH_VIEWER=OFF -DQUORVEL_WITH_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target quorvel-fuzz -j $(JOBS)
+
+FUZZ_RUN = LSAN_OPTIONS=suppressions=tests/fuzz/lsan.supp:print_suppressions=0 \
+	$(FUZZ_BUILD)/tests/fuzz/quorvel-fuzz -max_len=4096 -timeout=20 -rss_limit_mb=2048 \
+	-artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1
+
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	@$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
+# Sixty seconds from the seed corpus alone, so every run starts from the same inputs.
+test-fuzz: fuzz-build
+	@rm -rf $(FUZZ_BUILD)/test-corpus && mkdir -p $(FUZZ_BUILD)/test-corpus
+	@$(FUZZ_RUN) -max_total_time=60 $(FUZZ_BUILD)/test-corpus tests/fuzz/corpus
 
 demo: build
 	@$(BUILD)/tools/render/quorvel-render examples/engine-bench.csv -o $(BUILD)/demo.png
