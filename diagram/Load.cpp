@@ -42,21 +42,17 @@ bool CDiagram::Load(CString strPath) {
     resetData();
 
     try {
-        // Two line buffers, read into in turn, so the last line read is still at hand at the end.
-        CString lines[2];
-        int current = 0;
+        // Lines are read in place in the file's buffer; the file keeps the last one readable.
+        std::string_view line;
         bool splitLast = false;  // whether m_aHeader still has to be given the last line's fields
         std::vector<double> values;  // the values of the data line being stored
         DataLineScratch scratch;
-        while (file.ReadString(lines[current])) {
-            const CString& line = lines[current];
-            current ^= 1;
+        while (file.ReadLine(line)) {
             if (m_nColumns != 0) {
                 // A data line, split straight into the table. Surplus fields are dropped; the
                 // cells after the last field of a short line are empty.
                 std::string_view label;
-                const int stored =
-                    SplitDataLine(line.view(), m_nColumns, label, values.data(), scratch);
+                const int stored = SplitDataLine(line, m_nColumns, label, values.data(), scratch);
                 splitLast = true;
                 if (stored == 0)
                     continue;  // blank line
@@ -64,11 +60,11 @@ bool CDiagram::Load(CString strPath) {
                 continue;
             }
             splitLast = false;
-            const int n = SplitFields(line.view(), std::string_view(), m_aHeader);
+            const int n = SplitFields(line, std::string_view(), m_aHeader);
             if (n == 1)
                 continue;  // blank line
             if (m_strTitle.IsEmpty()) {
-                m_strTitle = line;
+                m_strTitle = CString(line);
                 continue;
             }
             m_nColumns = n - 1;
@@ -93,7 +89,7 @@ bool CDiagram::Load(CString strPath) {
         // m_aHeader ends up holding the fields of the last line read, as if every line had been
         // split into it.
         if (splitLast)
-            SplitFields(lines[current ^ 1].view(), std::string_view(), m_aHeader);
+            SplitFields(file.LastLine(), std::string_view(), m_aHeader);
     } catch (const std::bad_alloc&) {
         // Out of memory part-way: give back what the file took, then let the caller report it.
         file.Close();

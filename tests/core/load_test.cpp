@@ -273,3 +273,42 @@ TEST(LoadTest, AReadErrorInMidFileIsReportedAndLeavesNoData) {
     EXPECT_EQ(d.m_aStyles.GetSize(), 0);
     EXPECT_EQ(d.m_aRows.GetSize(), 0);
 }
+
+TEST(LoadTest, TheHeaderArrayEndsWithTheLastLinesFieldsWhereverTheReadBufferEnds) {
+    // The file is read in blocks of 1 MiB; the last line may start a block, straddle two, be
+    // longer than one, or fill one that the read of 0x1A then overwrites.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const auto fileWith = [](const std::string& last, std::size_t offset) {
+        std::string bytes = "T\nX;Y;Z\n";
+        const std::size_t pad = offset - bytes.size() - 4 * ((offset - bytes.size()) / 4 - 1);
+        bytes += "f;" + std::string(pad - 3, 'x') + "\n";
+        while (bytes.size() < offset)
+            bytes += "1;2\n";
+        EXPECT_EQ(bytes.size(), offset);
+        return bytes + last;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> entries;
+    };
+    const std::string longField(kBlock * 5 / 2, 'z');
+    const std::vector<Case> cases = {
+        {"starts a block", fileWith("a;b;c\n", kBlock), {"a", "b", "c", ""}},
+        {"straddles two blocks", fileWith("a;b;c\n", kBlock - 2), {"a", "b", "c", ""}},
+        {"without a line end", fileWith("a;b;c", kBlock - 3), {"a", "b", "c", ""}},
+        {"longer than a block", fileWith("big;" + longField + "\n", 100), {"big", longField, ""}},
+        {"fills a block, then 0x1A starts the next",
+         fileWith("p;" + std::string(kBlock - 3, 'q') + "\n\x1Ar;s\n", kBlock),
+         {"p", std::string(kBlock - 3, 'q'), ""}},
+        {"then a blank line", fileWith("p;q\n;;\n", kBlock - 4), {""}},
+    };
+    for (const Case& c : cases) {
+        CDiagram d(nullptr);
+        ASSERT_TRUE(LoadBytes(d, c.bytes).ok) << c.name;
+        std::vector<std::string> entries;
+        for (const CString& s : d.m_aHeader)
+            entries.emplace_back(s.view());
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+}
