@@ -1,7 +1,10 @@
 #include "diagram/RowTable.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -15,6 +18,10 @@ constexpr std::size_t RoundUp8(std::size_t n) noexcept {
 }
 
 }  // namespace
+
+void CRowTable::FreeBlock::operator()(std::byte* p) const noexcept {
+    std::free(p);
+}
 
 CString CRowTable::CRow::GetAt(INT_PTR j) const {
     if (j < 0 || j >= GetSize())
@@ -48,9 +55,10 @@ void CRowTable::RemoveAll() noexcept {
     m_nWidth = 0;
     m_nRows = 0;
     std::vector<std::unique_ptr<const Record*[]>>().swap(m_index);
-    std::vector<std::unique_ptr<std::byte[]>>().swap(m_arena);
+    std::vector<std::unique_ptr<std::byte[], FreeBlock>>().swap(m_arena);
     m_free = nullptr;
     m_freeBytes = 0;
+    m_nextBlock = kFirstBlock;
     m_nBytes = 0;
     std::vector<Extremes>().swap(m_extremes);
     std::vector<std::pair<std::size_t, int>>().swap(m_innerEmpty);
@@ -74,16 +82,21 @@ CRowTable::Record* CRowTable::Prepare(std::size_t bytes) {
         return reinterpret_cast<Record*>(m_free);
     m_arena.reserve(m_arena.size() + 1);
     // A large record has a block of its own, so the small blocks waste at most an eighth.
-    if (bytes > kArenaBlock / 8) {
-        m_arena.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
-        m_nBytes += bytes;
-        return reinterpret_cast<Record*>(m_arena.back().get());
-    }
-    m_arena.push_back(std::make_unique_for_overwrite<std::byte[]>(kArenaBlock));
-    m_nBytes += kArenaBlock;
-    m_free = m_arena.back().get();
-    m_freeBytes = kArenaBlock;
-    return reinterpret_cast<Record*>(m_free);
+    const bool own = bytes > kHugeBlock / 8;
+    const std::size_t size = own ? bytes : std::max(m_nextBlock, bytes);
+    void* block = size == kHugeBlock ? std::aligned_alloc(kHugeBlock, size) : std::malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    m_arena.emplace_back(static_cast<std::byte*>(block));
+    if (size == kHugeBlock)
+        madvise(block, size, MADV_HUGEPAGE);  // only advice: without it the table still works
+    m_nBytes += size;
+    if (own)
+        return static_cast<Record*>(block);
+    m_nextBlock = std::min(kHugeBlock, m_nextBlock * 2);
+    m_free = static_cast<std::byte*>(block);
+    m_freeBytes = size;
+    return static_cast<Record*>(block);
 }
 
 void CRowTable::Commit(Record* record, std::size_t bytes) noexcept {

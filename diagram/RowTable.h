@@ -140,7 +140,10 @@ class CRowTable {
 
     static constexpr std::size_t kIndexShift = 16;  // rows per index block: 65536
     static constexpr std::size_t kIndexBlock = std::size_t{1} << kIndexShift;
-    static constexpr std::size_t kArenaBlock = std::size_t{1} << 20;  // bytes
+    // Arena blocks grow from 64 KiB to 2 MiB; a 2 MiB block is aligned so that the system can
+    // back it with one huge page, which spares most page faults on a long file.
+    static constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
+    static constexpr std::size_t kHugeBlock = std::size_t{1} << 21;
     static constexpr std::size_t kRunRows = 2048;
 
     std::size_t CheckRow(INT_PTR i) const {
@@ -168,11 +171,15 @@ class CRowTable {
     int m_nWidth = 0;
     std::size_t m_nRows = 0;
     std::vector<std::unique_ptr<const Record*[]>> m_index;
-    std::vector<std::unique_ptr<std::byte[]>> m_arena;  // records start on 8-byte boundaries
-    std::byte* m_free = nullptr;                        // the free part of the last small block
+    struct FreeBlock {
+        void operator()(std::byte* p) const noexcept;
+    };
+    std::vector<std::unique_ptr<std::byte[], FreeBlock>> m_arena;  // records start 8-byte aligned
+    std::byte* m_free = nullptr;  // the free part of the last small block
     std::size_t m_freeBytes = 0;
-    std::size_t m_nBytes = 0;          // the size of every index and arena block
-    std::vector<Extremes> m_extremes;  // one per curve column
+    std::size_t m_nextBlock = kFirstBlock;  // the size of the next small block
+    std::size_t m_nBytes = 0;               // the size of every index and arena block
+    std::vector<Extremes> m_extremes;       // one per curve column
     // Empty curve cells among the stored ones, (row, column) in row order. Only rows added from
     // cell texts can have them; a loaded line never has an empty field.
     std::vector<std::pair<std::size_t, int>> m_innerEmpty;
