@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -60,6 +61,7 @@ void CRowTable::RemoveAll() noexcept {
     m_freeBytes = 0;
     m_nextBlock = kFirstBlock;
     m_nBytes = 0;
+    m_nLongestLabel = 0;
     std::vector<Extremes>().swap(m_extremes);
     std::vector<std::pair<std::size_t, int>>().swap(m_innerEmpty);
 }
@@ -131,6 +133,8 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
         if (v < e.min)
             e.min = v;
     }
+    if (label.size() > static_cast<std::size_t>(m_nLongestLabel))
+        m_nLongestLabel = static_cast<int>(std::min<std::size_t>(label.size(), INT_MAX));
     Commit(r, bytes);
 }
 

@@ -118,6 +118,9 @@ class CRowTable {
     // The values of a column from `row` on, gathered into the table's run buffer, which stays
     // valid until the next call; `count` receives how many (at least 1 while row < Rows()).
     const double* Run(int nColumn, std::size_t row, std::size_t& count);
+    // The byte length of the longest label of any row.
+    int LongestLabel() const noexcept { return m_nLongestLabel; }
+
     // Bytes of the row records and the row index that the table holds.
     std::size_t MemoryBytes() const noexcept { return m_nBytes; }
 
@@ -178,8 +181,9 @@ class CRowTable {
     std::byte* m_free = nullptr;  // the free part of the last small block
     std::size_t m_freeBytes = 0;
     std::size_t m_nextBlock = kFirstBlock;  // the size of the next small block
-    std::size_t m_nBytes = 0;               // the size of every index and arena block
-    std::vector<Extremes> m_extremes;       // one per curve column
+    std::size_t m_nBytes = 0;
+    int m_nLongestLabel = 0;           // the size of every index and arena block
+    std::vector<Extremes> m_extremes;  // one per curve column
     // Empty curve cells among the stored ones, (row, column) in row order. Only rows added from
     // cell texts can have them; a loaded line never has an empty field.
     std::vector<std::pair<std::size_t, int>> m_innerEmpty;

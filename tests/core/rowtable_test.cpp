@@ -134,6 +134,7 @@ TEST(RowTableTest, CellsReadBackAsTheLabelTheValueOrEmpty) {
     // The label is the field's bytes; a value reads as the shortest text that converts back to
     // it; cells after the last field are empty and 0.
     EXPECT_EQ(rows[0]->GetAt(0).view(), "a\xd0\x96\"q\"");
+    EXPECT_EQ(rows.LongestLabel(), 6);
     EXPECT_EQ(rows[0]->GetAt(1).view(), "1200");
     EXPECT_EQ(rows[0]->GetAt(2).view(), "-0.25");
     EXPECT_EQ(rows[0]->GetAt(3).view(), "16");
