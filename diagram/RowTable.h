@@ -109,6 +109,14 @@ class CRowTable {
     // width. Throws CInvalidArgException for a row of another size; on any failure the table is
     // as before.
     INT_PTR Add(const CStringArray& row);
+    // The same for a row allocated with new, as an array of row pointers took it: the table keeps
+    // the cells and deletes the row, also when adding fails.
+    INT_PTR Add(CStringArray* row) {
+        const std::unique_ptr<CStringArray> owned(row);
+        if (!owned)
+            throw CInvalidArgException();
+        return Add(*owned);
+    }
     // Appends a row of `stored` cells: the label, then the values of curve cells 1 .. stored - 1
     // (1 <= stored <= width). The cells after them are empty. Used by the loader.
     void AppendRow(std::string_view label, const double* values, int stored);

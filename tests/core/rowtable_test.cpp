@@ -191,9 +191,18 @@ TEST(RowTableTest, IndexesOutsideTheTableThrowAndLeaveItAsItWas) {
     EXPECT_THROW(table.Run(1, 2, count), CInvalidArgException);
     EXPECT_THROW(Add(table, {"c", "5"}), CInvalidArgException);
     EXPECT_THROW(Add(table, {"c", "5", "6", "7"}), CInvalidArgException);
+    auto* wrong = new CStringArray;  // taken, and deleted, even though it does not fit
+    wrong->Add(CString("c"));
+    EXPECT_THROW(table.Add(wrong), CInvalidArgException);
     EXPECT_THROW(table.AppendRow("c", nullptr, 4), CInvalidArgException);
     EXPECT_EQ(table.GetSize(), 2);
     EXPECT_EQ(table.ColumnExtremes(2).max, 4.0);
+    auto* fits = new CStringArray;
+    fits->Add(CString("c"));
+    fits->Add(CString("5"));
+    fits->Add(CString("6"));
+    EXPECT_EQ(table.Add(fits), 2);
+    EXPECT_EQ(table[2]->GetAt(2).view(), "6");
     EXPECT_EQ(table[1]->GetAt(2).view(), "4");
 }
 
