@@ -200,9 +200,18 @@ const double* CRowTable::Run(int nColumn, std::size_t row, std::size_t& count) {
     const std::size_t n = std::min(kRunRows, m_nRows - row);
     const auto column = static_cast<std::uint32_t>(nColumn);
     double* out = m_run.get();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Record* r = RecordOf(row + i);
-        out[i] = column < r->stored ? r->Values()[column - 1] : 0.0;
+    for (std::size_t i = 0; i < n;) {
+        // The rows of one index block at a time, their records fetched a few rows ahead.
+        const std::size_t at = row + i;
+        const Record* const* records = &m_index[at >> kIndexShift][at & (kIndexBlock - 1)];
+        const std::size_t m = std::min(n - i, kIndexBlock - (at & (kIndexBlock - 1)));
+        for (std::size_t k = 0; k < m; ++k) {
+            if (k + 8 < m)
+                __builtin_prefetch(records[k + 8]);
+            const Record* r = records[k];
+            out[i + k] = column < r->stored ? r->Values()[column - 1] : 0.0;
+        }
+        i += m;
     }
     count = n;
     return out;
