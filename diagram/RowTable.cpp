@@ -42,7 +42,7 @@ bool CRowTable::CRow::IsEmptyAt(INT_PTR j) const {
     if (j == 0)
         return Label().empty();
     const auto row = static_cast<std::size_t>(m_row);
-    return static_cast<std::uint32_t>(j) >= m_table->RecordOf(row)->stored ||
+    return static_cast<std::uint32_t>(j) >= m_table->StoredOf(row) ||
            m_table->IsInnerEmpty(row, static_cast<int>(j));
 }
 
@@ -56,6 +56,7 @@ void CRowTable::RemoveAll() noexcept {
     m_nWidth = 0;
     m_nRows = 0;
     std::vector<std::unique_ptr<const Record*[]>>().swap(m_index);
+    std::deque<Segment>().swap(m_segments);
     std::vector<std::unique_ptr<std::byte[], FreeBlock>>().swap(m_arena);
     m_free = nullptr;
     m_freeBytes = 0;
@@ -74,16 +75,15 @@ void CRowTable::Reset(int nColumns) {
     m_nWidth = nColumns;
 }
 
-CRowTable::Record* CRowTable::Prepare(std::size_t bytes) {
-    if ((m_nRows >> kIndexShift) == m_index.size()) {
-        m_index.reserve(m_index.size() + 1);
-        m_index.push_back(std::make_unique_for_overwrite<const Record*[]>(kIndexBlock));
-        m_nBytes += kIndexBlock * sizeof(const Record*);
+void* CRowTable::Allocate(std::size_t bytes) {
+    if (bytes <= m_freeBytes) {
+        void* p = m_free;
+        m_free += bytes;
+        m_freeBytes -= bytes;
+        return p;
     }
-    if (bytes <= m_freeBytes)
-        return reinterpret_cast<Record*>(m_free);
     m_arena.reserve(m_arena.size() + 1);
-    // A large record has a block of its own, so the small blocks waste at most an eighth.
+    // A large piece has a block of its own, so the small blocks waste at most an eighth.
     const bool own = bytes > kHugeBlock / 8;
     const std::size_t size = own ? bytes : std::max(m_nextBlock, bytes);
     void* block = size == kHugeBlock ? std::aligned_alloc(kHugeBlock, size) : std::malloc(size);
@@ -93,21 +93,35 @@ CRowTable::Record* CRowTable::Prepare(std::size_t bytes) {
     if (size == kHugeBlock)
         madvise(block, size, MADV_HUGEPAGE);  // only advice: without it the table still works
     m_nBytes += size;
-    if (own)
-        return static_cast<Record*>(block);
-    m_nextBlock = std::min(kHugeBlock, m_nextBlock * 2);
-    m_free = static_cast<std::byte*>(block);
-    m_freeBytes = size;
-    return static_cast<Record*>(block);
+    if (!own) {
+        m_nextBlock = std::min(kHugeBlock, m_nextBlock * 2);
+        m_free = static_cast<std::byte*>(block) + bytes;
+        m_freeBytes = size - bytes;
+    }
+    return block;
 }
 
-void CRowTable::Commit(Record* record, std::size_t bytes) noexcept {
-    if (reinterpret_cast<std::byte*>(record) == m_free) {
-        m_free += bytes;
-        m_freeBytes -= bytes;
+CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored) {
+    if (!m_segments.empty()) {
+        Segment& last = m_segments.back();
+        if (last.stored == stored && last.rows < last.capacity)
+            return last;
     }
-    m_index[m_nRows >> kIndexShift][m_nRows & (kIndexBlock - 1)] = record;
-    ++m_nRows;
+    if (m_segments.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::bad_alloc();
+    Segment segment{m_nRows, nullptr, stored, 0, std::numeric_limits<std::uint32_t>::max()};
+    if (stored > 1) {
+        // A run of rows of this size that goes on takes twice the rows of its last segment.
+        const std::size_t rowBytes = std::size_t{stored - 1} * sizeof(double);
+        std::size_t capacity = 1;
+        if (!m_segments.empty() && m_segments.back().stored == stored)
+            capacity = std::size_t{m_segments.back().capacity} * 2;
+        capacity = std::min({capacity, std::size_t{kSegmentRows},
+                             std::max<std::size_t>(1, kSegmentBytes / rowBytes)});
+        segment.capacity = static_cast<std::uint32_t>(capacity);
+        segment.values = static_cast<double*>(Allocate(capacity * rowBytes));
+    }
+    return m_segments.emplace_back(segment);
 }
 
 void CRowTable::AppendRow(std::string_view label, const double* values, int stored) {
@@ -115,17 +129,24 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
         throw CInvalidArgException();
     if (label.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::bad_alloc();
-    const std::size_t nValues = static_cast<std::size_t>(stored - 1);
-    const std::size_t bytes = sizeof(Record) + nValues * sizeof(double) + RoundUp8(label.size());
-    Record* r = new (Prepare(bytes))
-        Record{static_cast<std::uint32_t>(stored), static_cast<std::uint32_t>(label.size())};
-    double* out = reinterpret_cast<double*>(r + 1);
-    if (nValues != 0)
-        std::memcpy(out, values, nValues * sizeof(double));
+    // Everything that can fail comes first; the row counts only once it is whole.
+    if ((m_nRows >> kIndexShift) == m_index.size()) {
+        m_index.reserve(m_index.size() + 1);
+        m_index.push_back(std::make_unique_for_overwrite<const Record*[]>(kIndexBlock));
+        m_nBytes += kIndexBlock * sizeof(const Record*);
+    }
+    Segment& segment = SegmentFor(static_cast<std::uint32_t>(stored));
+    const auto segmentIndex = static_cast<std::uint32_t>(m_segments.size() - 1);  // the last
+    void* place = Allocate(sizeof(Record) + RoundUp8(label.size()));
+    Record* r = new (place) Record{segmentIndex, static_cast<std::uint32_t>(label.size())};
     if (!label.empty())
-        std::memcpy(out + nValues, label.data(), label.size());
+        std::memcpy(r + 1, label.data(), label.size());
+
+    const std::size_t nValues = static_cast<std::size_t>(stored - 1);
+    double* out = segment.values + segment.rows;
     for (std::size_t c = 0; c < nValues; ++c) {
         const double v = values[c];
+        out[c * segment.capacity] = v;
         Extremes& e = m_extremes[c];
         e.any = true;
         if (v > e.max)
@@ -135,7 +156,9 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
     }
     if (label.size() > static_cast<std::size_t>(m_nLongestLabel))
         m_nLongestLabel = static_cast<int>(std::min<std::size_t>(label.size(), INT_MAX));
-    Commit(r, bytes);
+    ++segment.rows;
+    m_index[m_nRows >> kIndexShift][m_nRows & (kIndexBlock - 1)] = r;
+    ++m_nRows;
 }
 
 INT_PTR CRowTable::Add(const CStringArray& row) {
@@ -188,31 +211,22 @@ bool CRowTable::IsInnerEmpty(std::size_t row, int nColumn) const noexcept {
 double CRowTable::Value(int nColumn, std::size_t row) const {
     CheckCurve(nColumn);
     CheckRow(static_cast<INT_PTR>(row));
-    const Record* r = RecordOf(row);
-    return static_cast<std::uint32_t>(nColumn) < r->stored ? r->Values()[nColumn - 1] : 0.0;
+    const Segment& segment = SegmentOf(row);
+    if (static_cast<std::uint32_t>(nColumn) >= segment.stored)
+        return 0.0;
+    return segment.values[std::size_t(nColumn - 1) * segment.capacity + (row - segment.firstRow)];
 }
 
-const double* CRowTable::Run(int nColumn, std::size_t row, std::size_t& count) {
+const double* CRowTable::Run(int nColumn, std::size_t row, std::size_t& count) const {
+    static constexpr double kZeros[kRunRows] = {};
     CheckCurve(nColumn);
     CheckRow(static_cast<INT_PTR>(row));
-    if (!m_run)
-        m_run = std::make_unique_for_overwrite<double[]>(kRunRows);
-    const std::size_t n = std::min(kRunRows, m_nRows - row);
-    const auto column = static_cast<std::uint32_t>(nColumn);
-    double* out = m_run.get();
-    for (std::size_t i = 0; i < n;) {
-        // The rows of one index block at a time, their records fetched a few rows ahead.
-        const std::size_t at = row + i;
-        const Record* const* records = &m_index[at >> kIndexShift][at & (kIndexBlock - 1)];
-        const std::size_t m = std::min(n - i, kIndexBlock - (at & (kIndexBlock - 1)));
-        for (std::size_t k = 0; k < m; ++k) {
-            if (k + 8 < m)
-                __builtin_prefetch(records[k + 8]);
-            const Record* r = records[k];
-            out[i + k] = column < r->stored ? r->Values()[column - 1] : 0.0;
-        }
-        i += m;
+    const Segment& segment = SegmentOf(row);
+    const std::size_t k = row - segment.firstRow;
+    if (static_cast<std::uint32_t>(nColumn) >= segment.stored) {
+        count = std::min<std::size_t>(segment.rows - k, kRunRows);
+        return kZeros;
     }
-    count = n;
-    return out;
+    count = segment.rows - k;
+    return segment.values + std::size_t(nColumn - 1) * segment.capacity + k;
 }

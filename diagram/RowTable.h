@@ -2,17 +2,18 @@
 //
 // Every row has the table's width in cells: cell 0 is the label text, cells 1 .. width - 1 are the
 // curve cells, each a value (converted once with CellValue when the row is stored) or empty.
-// A row is one record in a byte arena: the number of cells it really holds, the length of its
-// label, the values of its curve cells, then the label's bytes. Cells beyond the stored ones are
-// empty and take no memory, so a short line costs what it holds, not the width of the header.
-// Arena blocks never move once written, and the row index is kept in fixed blocks as well, so
-// growing the table never copies what it holds and memory stays in proportion to the data.
+// A row's label lies in a byte arena; its values lie in a segment of consecutive rows that hold
+// as many cells as it does, column by column. Cells beyond the ones a row holds are empty and take
+// no memory, so a short line costs what it holds, not the width of the header. Arena blocks never
+// move once written, and the row index is kept in fixed blocks as well, so growing the table
+// never copies what it holds and memory stays in proportion to the data.
 //
 // Every index is checked: a row or cell outside the table throws CInvalidArgException.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -123,13 +124,13 @@ class CRowTable {
 
     // The value of a curve cell, 0 when it is empty.
     double Value(int nColumn, std::size_t row) const;
-    // The values of a column from `row` on, gathered into the table's run buffer, which stays
-    // valid until the next call; `count` receives how many (at least 1 while row < Rows()).
-    const double* Run(int nColumn, std::size_t row, std::size_t& count);
+    // The values of a column from `row` on that lie together, valid until the next row is added;
+    // `count` receives how many (at least 1 while row < Rows()).
+    const double* Run(int nColumn, std::size_t row, std::size_t& count) const;
     // The byte length of the longest label of any row.
     int LongestLabel() const noexcept { return m_nLongestLabel; }
 
-    // Bytes of the row records and the row index that the table holds.
+    // Bytes of the arena (labels and values) and the row index that the table holds.
     std::size_t MemoryBytes() const noexcept { return m_nBytes; }
 
     const Extremes& ColumnExtremes(int nColumn) const {
@@ -138,16 +139,23 @@ class CRowTable {
     }
 
   private:
-    // The start of a row's record; the values follow it, then the label's bytes.
+    // A row's record in the arena: the segment that holds its values, then its label's bytes.
     struct Record {
-        std::uint32_t stored;  // cells held: the label and stored - 1 values
+        std::uint32_t segment;
         std::uint32_t labelLength;
-        const double* Values() const noexcept { return reinterpret_cast<const double*>(this + 1); }
-        const char* Label() const noexcept {
-            return reinterpret_cast<const char*>(Values() + (stored - 1));
-        }
+        const char* Label() const noexcept { return reinterpret_cast<const char*>(this + 1); }
     };
     static_assert(sizeof(Record) == sizeof(double));
+    // Consecutive rows that hold the same number of cells. Their values lie column by column, so
+    // a curve reads its values one after the other: curve cell c of the segment's row k is
+    // values[(c - 1) * capacity + k]. Rows of the label alone need no values.
+    struct Segment {
+        std::size_t firstRow;
+        double* values;
+        std::uint32_t stored;  // cells each row holds: the label and stored - 1 values
+        std::uint32_t rows;
+        std::uint32_t capacity;
+    };
 
     static constexpr std::size_t kIndexShift = 16;  // rows per index block: 65536
     static constexpr std::size_t kIndexBlock = std::size_t{1} << kIndexShift;
@@ -155,7 +163,11 @@ class CRowTable {
     // back it with one huge page, which spares most page faults on a long file.
     static constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
     static constexpr std::size_t kHugeBlock = std::size_t{1} << 21;
-    static constexpr std::size_t kRunRows = 2048;
+    // A run of rows of one size fills segments of 1, 2, 4 .. rows, up to 4096 rows or 1 MiB of
+    // values, so a segment left part-full wastes at most about half of its run.
+    static constexpr std::uint32_t kSegmentRows = 4096;
+    static constexpr std::size_t kSegmentBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kRunRows = 2048;  // the zeros a run of empty cells reads
 
     std::size_t CheckRow(INT_PTR i) const {
         if (i < 0 || static_cast<std::size_t>(i) >= m_nRows)
@@ -169,31 +181,35 @@ class CRowTable {
     const Record* RecordOf(std::size_t row) const noexcept {
         return m_index[row >> kIndexShift][row & (kIndexBlock - 1)];
     }
+    const Segment& SegmentOf(std::size_t row) const noexcept {
+        return m_segments[RecordOf(row)->segment];
+    }
     std::string_view LabelOf(INT_PTR row) const noexcept {
         const Record* r = RecordOf(static_cast<std::size_t>(row));
         return {r->Label(), r->labelLength};
     }
+    std::uint32_t StoredOf(std::size_t row) const noexcept { return SegmentOf(row).stored; }
     bool IsInnerEmpty(std::size_t row, int nColumn) const noexcept;
-    // Room for a record of `bytes` bytes (a multiple of 8) and the index entry that will point
-    // to it; nothing is committed until Commit.
-    Record* Prepare(std::size_t bytes);
-    void Commit(Record* record, std::size_t bytes) noexcept;
+    // `bytes` (a multiple of 8) of arena; what it gives never moves.
+    void* Allocate(std::size_t bytes);
+    // The segment that takes the next row of `stored` cells.
+    Segment& SegmentFor(std::uint32_t stored);
 
     int m_nWidth = 0;
     std::size_t m_nRows = 0;
     std::vector<std::unique_ptr<const Record*[]>> m_index;
+    std::deque<Segment> m_segments;
     struct FreeBlock {
         void operator()(std::byte* p) const noexcept;
     };
-    std::vector<std::unique_ptr<std::byte[], FreeBlock>> m_arena;  // records start 8-byte aligned
+    std::vector<std::unique_ptr<std::byte[], FreeBlock>> m_arena;
     std::byte* m_free = nullptr;  // the free part of the last small block
     std::size_t m_freeBytes = 0;
     std::size_t m_nextBlock = kFirstBlock;  // the size of the next small block
-    std::size_t m_nBytes = 0;
-    int m_nLongestLabel = 0;           // the size of every index and arena block
+    std::size_t m_nBytes = 0;               // the size of every index and arena block
+    int m_nLongestLabel = 0;
     std::vector<Extremes> m_extremes;  // one per curve column
     // Empty curve cells among the stored ones, (row, column) in row order. Only rows added from
     // cell texts can have them; a loaded line never has an empty field.
     std::vector<std::pair<std::size_t, int>> m_innerEmpty;
-    std::unique_ptr<double[]> m_run;
 };
