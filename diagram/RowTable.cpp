@@ -143,10 +143,9 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
         std::memcpy(r + 1, label.data(), label.size());
 
     const std::size_t nValues = static_cast<std::size_t>(stored - 1);
-    double* out = segment.values + segment.rows;
     for (std::size_t c = 0; c < nValues; ++c) {
         const double v = values[c];
-        out[c * segment.capacity] = v;
+        segment.values[c * segment.capacity + segment.rows] = v;
         Extremes& e = m_extremes[c];
         e.any = true;
         if (v > e.max)
