@@ -9,12 +9,16 @@
 #define QUORVEL_BENCH_DATA_DIR "bench-data"
 #endif
 
+std::string BenchFilePath(long rows, int columns) {
+    return std::string(QUORVEL_BENCH_DATA_DIR) + "/rows" + std::to_string(rows) + "-cols" +
+           std::to_string(columns) + ".csv";
+}
+
 std::string BenchFile(long rows, int columns) {
     namespace fs = std::filesystem;
     const fs::path dir = QUORVEL_BENCH_DATA_DIR;
     fs::create_directories(dir);
-    const fs::path path =
-        dir / ("rows" + std::to_string(rows) + "-cols" + std::to_string(columns) + ".csv");
+    const fs::path path = BenchFilePath(rows, columns);
     if (fs::exists(path))
         return path.string();
 

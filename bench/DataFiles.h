@@ -7,6 +7,8 @@
 // A file of `rows` data lines with `columns` fields each (a label and columns - 1 values),
 // created under the benchmark data folder when it is not there yet. Returns its path.
 std::string BenchFile(long rows, int columns);
+// Where BenchFile keeps that file.
+std::string BenchFilePath(long rows, int columns);
 
 // A file whose header has `fields` fields, followed by as many data lines of one field each:
 // nearly every cell is padding. Created like BenchFile. Returns its path.

@@ -39,7 +39,8 @@ std::string ShapeFile(benchmark::State& state) {
     constexpr long kLarge = 1000000;
     const auto estimate = static_cast<unsigned long long>(shape.rows) * 10ULL *
                           static_cast<unsigned long long>(shape.columns);
-    if (shape.rows > kLarge && !BenchRoomFor(estimate)) {
+    if (shape.rows > kLarge && !std::filesystem::exists(BenchFilePath(shape.rows, shape.columns)) &&
+        !BenchRoomFor(estimate)) {
         state.SkipWithError("not enough free disk for the generated file");
         return {};
     }
