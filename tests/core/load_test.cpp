@@ -1,10 +1,13 @@
 // Loading a data file: the format, the failures and hostile input.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -311,4 +314,50 @@ TEST(LoadTest, TheHeaderArrayEndsWithTheLastLinesFieldsWhereverTheReadBufferEnds
             entries.emplace_back(s.view());
         EXPECT_EQ(entries, c.entries) << c.name;
     }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Loads a small file, then the big one with only 600 MB of address space more than the process
+// holds; returns 0 when that threw std::bad_alloc and left no data and no message.
+int LoadWithLittleMemory(const std::string& small, const std::string& big) {
+    CDiagram d(nullptr);
+    CapturedMessages messages;
+    if (!d.Load(CString(small.c_str())) || d.m_aRows.GetSize() != 1)
+        return 2;
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (600L << 20);
+    const rlimit rl{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
+        return 3;
+    try {
+        d.Load(CString(big.c_str()));
+        return 4;  // it fitted after all
+    } catch (const std::bad_alloc&) {
+    }
+    const bool empty = d.m_nColumns == 0 && d.m_aRows.IsEmpty() && d.m_aStyles.IsEmpty() &&
+                       d.m_strTitle.IsEmpty() && messages.texts().empty();
+    return empty ? 0 : 5;
+}
+#endif
+
+TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // Ten million header fields need well over the 600 MB left to the child that loads them.
+    std::string wide = "Title\n";
+    wide.reserve(20000016);
+    for (int i = 0; i < 10000000; ++i)
+        wide += "c;";
+    wide += "\n1;2\n";
+    TempDir dir;
+    const std::string big = dir.Write("wide.csv", wide);
+    const std::string small = dir.Write("small.csv", "T\nX;Y\n1;2\n");
+    EXPECT_EXIT(_exit(LoadWithLittleMemory(small, big)), ::testing::ExitedWithCode(0), "");
+#endif
 }
