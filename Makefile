@@ -2,11 +2,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build/asan
 NOQT_BUILD ?= build/noqt
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 .PHONY: all deps configure build test test-release test-asan demo run bench format clean
-.PHONY: test-noqt package
+.PHONY: test-noqt package test-fuzz fuzz fuzz-build
 
 all: build
 
@@ -20,8 +22,9 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Every test of the release build (the Debian package included), then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the core and the renderer without Qt.
-test: test-release test-asan test-noqt
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the core and the renderer without Qt, then
+# a minute of fuzzing from the seed corpus.
+test: test-release test-asan test-noqt test-fuzz
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,18 +35,14 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The core, the renderer and their tests as a Qt-free build (Qt may not even be looked for).
-test-noqt: deps
-	@cmake -S . -B $(NOQT_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WITH_VIEWER=OFF \
-	  -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
-	  $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(NOQT_BUILD) -j $(JOBS)
-	@cd $(NOQT_BUILD) && ctest --output-on-failure -j $(JOBS)
+NOQT_BUILD ?= build/noqt
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 300
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
 
-# The Debian package of the build: $(BUILD)/quorvel_VERSION_ARCH.deb.
-package: build
-	@cd $(BUILD) && { cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }; } && \
-	  sed -n 's/^CPack: - package: \(.*\) generated\./wrote \1/p' cpack.log
+.PHONY: all deps configure build test test-release test-asan demo run bench format clean
+.PHONY: test-noqt package test-fuzz fuzz fuzz-build
 
 demo: build
 	@$(BUILD)/tools/render/quorvel-render examples/engine-bench.csv -o $(BUILD)/demo.png

@@ -9,12 +9,16 @@
 #define QUORVEL_BENCH_DATA_DIR "bench-data"
 #endif
 
+std::string BenchFilePath(long rows, int columns) {
+    return std::string(QUORVEL_BENCH_DATA_DIR) + "/rows" + std::to_string(rows) + "-cols" +
+           std::to_string(columns) + ".csv";
+}
+
 std::string BenchFile(long rows, int columns) {
     namespace fs = std::filesystem;
     const fs::path dir = QUORVEL_BENCH_DATA_DIR;
     fs::create_directories(dir);
-    const fs::path path =
-        dir / ("rows" + std::to_string(rows) + "-cols" + std::to_string(columns) + ".csv");
+    const fs::path path = BenchFilePath(rows, columns);
     if (fs::exists(path))
         return path.string();
 
@@ -42,4 +46,36 @@ std::string BenchFile(long rows, int columns) {
     std::fclose(out);
     fs::rename(partial, path);
     return path.string();
+}
+
+std::string PaddingFile(int fields) {
+    namespace fs = std::filesystem;
+    const fs::path dir = QUORVEL_BENCH_DATA_DIR;
+    fs::create_directories(dir);
+    const fs::path path = dir / ("padding" + std::to_string(fields) + ".csv");
+    if (fs::exists(path))
+        return path.string();
+
+    const fs::path partial = path.string() + ".part";
+    std::FILE* out = std::fopen(partial.c_str(), "w");
+    if (!out)
+        return path.string();
+    std::fprintf(out, "Generated padding test, %d fields\n", fields);
+    for (int c = 0; c < fields; ++c)
+        std::fprintf(out, c == 0 ? "F%d" : ";F%d", c);
+    std::fputc('\n', out);
+    for (int r = 0; r < fields; ++r)
+        std::fprintf(out, "%d\n", r);
+    std::fclose(out);
+    fs::rename(partial, path);
+    return path.string();
+}
+
+bool BenchRoomFor(unsigned long long bytes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = QUORVEL_BENCH_DATA_DIR;
+    fs::create_directories(dir);
+    std::error_code error;
+    const fs::space_info space = fs::space(dir, error);
+    return !error && space.available / 2 > bytes;
 }

@@ -1,6 +1,8 @@
 // Benchmarks: loading, one drawing pass on the raster and the trace surface, and the renderer end
 // to end, on generated files of 10,000 to 1,000,000 rows of 8 columns and one of 1,000 rows of
-// 2,000 columns.
+// 2,000 columns; loading and rendering also on 10,000,000 rows of 8 columns (a file of about
+// 730 MB, generated when one of them first runs and the disk has room) and on a file that is
+// nearly all padding (a 30,000-field header, then 30,000 lines of one field).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -31,9 +33,25 @@ Shape ShapeOf(const benchmark::State& state) {
     return {static_cast<long>(state.range(0)), static_cast<int>(state.range(1))};
 }
 
-void BM_Load(benchmark::State& state) {
+// The generated file of the benchmark's shape, or empty (and the benchmark skipped) when a large
+// file is not there yet and the disk has no room for it.
+std::string ShapeFile(benchmark::State& state) {
     const Shape shape = ShapeOf(state);
-    const std::string path = BenchFile(shape.rows, shape.columns);
+    constexpr long kLarge = 1000000;
+    const auto estimate = static_cast<unsigned long long>(shape.rows) * 10ULL *
+                          static_cast<unsigned long long>(shape.columns);
+    if (shape.rows > kLarge && !std::filesystem::exists(BenchFilePath(shape.rows, shape.columns)) &&
+        !BenchRoomFor(estimate)) {
+        state.SkipWithError("not enough free disk for the generated file");
+        return {};
+    }
+    return BenchFile(shape.rows, shape.columns);
+}
+
+void BM_Load(benchmark::State& state) {
+    const std::string path = ShapeFile(state);
+    if (path.empty())
+        return;
     const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
     for (auto _ : state) {
         CDiagram d(nullptr);
@@ -54,7 +72,6 @@ void DrawPass(benchmark::State& state, MakeSurface make) {
         state.SkipWithError("load failed");
         return;
     }
-    d.Values();  // built at load; this only checks it is current
     for (auto _ : state) {
         auto dc = make();
         d.Draw(&*dc);
@@ -85,9 +102,7 @@ void BM_DrawVector(benchmark::State& state, VectorFormat format) {
 }
 
 // quorvel-render FILE -o OUT.png as a separate process; reports its peak memory.
-void BM_RenderToPng(benchmark::State& state) {
-    const Shape shape = ShapeOf(state);
-    const std::string path = BenchFile(shape.rows, shape.columns);
+void RenderToPng(benchmark::State& state, const std::string& path) {
     const std::string out = std::string(QUORVEL_BENCH_DATA_DIR) + "/render.png";
     const std::string exe = QUORVEL_RENDER_EXE;
     long peakKiB = 0;
@@ -113,6 +128,26 @@ void BM_RenderToPng(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 }
 
+void BM_RenderToPng(benchmark::State& state) {
+    const std::string path = ShapeFile(state);
+    if (!path.empty())
+        RenderToPng(state, path);
+}
+
+void BM_RenderPaddingToPng(benchmark::State& state) {
+    RenderToPng(state, PaddingFile(static_cast<int>(state.range(0))));
+}
+
+void BM_LoadPadding(benchmark::State& state) {
+    const std::string path = PaddingFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CDiagram d(nullptr);
+        if (!d.Load(CString(path.c_str())))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(d.m_aRows.GetSize());
+    }
+}
+
 void Shapes(benchmark::internal::Benchmark* b) {
     b->Args({10000, 8})->Args({100000, 8})->Args({1000000, 8})->Args({1000, 2000});
     b->Unit(benchmark::kMillisecond);
@@ -126,5 +161,9 @@ BENCHMARK(BM_DrawTrace)->Apply(Shapes);
 BENCHMARK_CAPTURE(BM_DrawVector, svg, VectorFormat::kSvg)->Apply(Shapes);
 BENCHMARK_CAPTURE(BM_DrawVector, pdf, VectorFormat::kPdf)->Apply(Shapes);
 BENCHMARK(BM_RenderToPng)->Args({1000000, 8})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Load)->Args({10000000, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderToPng)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPadding)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPaddingToPng)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,9 @@
 #include "diagram/CellValues.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -55,68 +55,4 @@ double CellValue(const char* text) {
     }
     const double value = static_cast<double>(mantissa) / kPow10[fraction];
     return negative ? -value : value;
-}
-
-void CellValues::Clear() noexcept {
-    m_nColumns = 0;
-    m_rows = 0;
-    m_columns.clear();
-    m_extremes.clear();
-    m_firstRow = m_lastRow = nullptr;
-}
-
-void CellValues::Begin(int nColumns) {
-    Clear();
-    m_nColumns = nColumns;
-    const std::size_t curves = nColumns > 1 ? static_cast<std::size_t>(nColumns - 1) : 0;
-    m_columns.resize(curves);
-    m_extremes.resize(curves);
-}
-
-void CellValues::AppendRow(const CStringArray& row) {
-    const Slot slot = SlotOf(m_rows);
-    const CString* cells = row.GetData() + 1;
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        auto& blocks = m_columns[c];
-        if (slot.offset == 0) {
-            blocks.push_back(std::make_unique_for_overwrite<double[]>(BlockRows(slot.block)));
-        }
-        const CString& cell = cells[c];
-        const double v = CellValue(cell.GetString());
-        blocks[slot.block][slot.offset] = v;
-        if (!cell.IsEmpty()) {
-            Extremes& e = m_extremes[c];
-            e.any = true;
-            if (v > e.max)
-                e.max = v;
-            if (v < e.min)
-                e.min = v;
-        }
-    }
-    ++m_rows;
-}
-
-void CellValues::Seal(const CArray<CStringArray*>& rows) noexcept {
-    m_firstRow = rows.IsEmpty() ? nullptr : rows.GetData()[0];
-    m_lastRow = rows.IsEmpty() ? nullptr : rows.GetData()[rows.GetSize() - 1];
-}
-
-void CellValues::Build(const CArray<CStringArray*>& rows, int nColumns) {
-    Begin(nColumns);
-    for (const CStringArray* row : rows) {
-        // A row shorter than the column count (only possible when the rows were edited by hand)
-        // takes the checked path, so a bad row throws instead of being read past its end.
-        if (row->GetSize() < nColumns)
-            (void)row->GetAt(nColumns - 1);
-        AppendRow(*row);
-    }
-    Seal(rows);
-}
-
-bool CellValues::Matches(const CArray<CStringArray*>& rows, int nColumns) const noexcept {
-    if (nColumns != m_nColumns || static_cast<std::size_t>(rows.GetSize()) != m_rows)
-        return false;
-    if (rows.IsEmpty())
-        return true;
-    return rows.GetData()[0] == m_firstRow && rows.GetData()[rows.GetSize() - 1] == m_lastRow;
 }

@@ -1,93 +1,94 @@
-// The numeric values of a diagram's curve cells, converted once.
-//
 // CellValue converts a cell's text exactly as the C library's atof does in the default locale
 // (leading white space skipped, the longest numeric prefix taken, 0 when there is none), with a
 // fast exact path for plain decimal numbers.
-//
-// CellValues keeps, for each curve column 1 .. nColumns - 1, the value of every row and the
-// extremes over its non-empty cells. Building the table never copies what it already holds.
 #pragma once
 
 #include <bit>
-#include <cstddef>
-#include <memory>
-#include <vector>
-
-#include "platform/Array.h"
-#include "platform/String.h"
+#include <cstdint>
+#include <cstring>
 
 double CellValue(const char* text);
 
-class CellValues {
-  public:
-    // The extremes folded the way the Y autoscale folds them: start at -1e11 / 1e11, a value
-    // replaces the maximum only when greater and the minimum only when smaller.
-    struct Extremes {
-        double max = -1e11;
-        double min = 1e11;
-        bool any = false;  // at least one non-empty cell
-    };
+namespace cell_value_detail {
 
-    void Clear() noexcept;
-    // Starts a table for rows of nColumns cells.
-    void Begin(int nColumns);
-    // Converts cells 1 .. nColumns - 1 of the row (which holds at least nColumns cells).
-    void AppendRow(const CStringArray& row);
-    // Builds the whole table from the rows.
-    void Build(const CArray<CStringArray*>& rows, int nColumns);
-    // Records which rows the table was built from, once the last one has been appended.
-    void Seal(const CArray<CStringArray*>& rows) noexcept;
-    // True when the table was built from exactly these rows.
-    bool Matches(const CArray<CStringArray*>& rows, int nColumns) const noexcept;
+inline constexpr double kPow10Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
 
-    std::size_t Rows() const noexcept { return m_rows; }
-    double Value(int nColumn, std::size_t row) const noexcept {
-        const Slot slot = SlotOf(row);
-        return m_columns[static_cast<std::size_t>(nColumn - 1)][slot.block][slot.offset];
+// Appends the run of digits at q to mantissa, eight bytes at a time while eight remain. Fails
+// once the number has more than 19 digits, which a 64-bit mantissa may no longer hold.
+inline bool DigitRun(const unsigned char*& q, const unsigned char* end, std::uint64_t& mantissa,
+                     int& digits) {
+    while (end - q >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, q, 8);
+        const std::uint64_t t = chunk ^ 0x3030303030303030;  // a digit byte becomes 0 .. 9
+        // A byte is not a digit when its high nibble is set or it is 10 or more. A carry out of
+        // such a byte only disturbs the bytes after it, so the first marked byte is exact.
+        const std::uint64_t other = (t | (t + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+        const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+        if (n == 0)
+            return true;
+        digits += n;
+        if (digits > 19)
+            return false;
+        // The n digits at the top, zeros below them, combined pairwise (the first digit is the
+        // lowest byte).
+        std::uint64_t v = n == 8 ? t : t << (8 * (8 - n));
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+             (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+            32;
+        mantissa = mantissa * kPow10Int[n] + (v & 0xFFFFFFFF);
+        q += n;
+        if (n < 8)
+            return true;
     }
-    // The values of a column from `row` on that lie together in memory; `count` receives how
-    // many (at least 1 while row < Rows()).
-    const double* Run(int nColumn, std::size_t row, std::size_t& count) const noexcept {
-        const Slot slot = SlotOf(row);
-        count = BlockRows(slot.block) - slot.offset;
-        return m_columns[static_cast<std::size_t>(nColumn - 1)][slot.block].get() + slot.offset;
+    for (unsigned d; q < end && (d = static_cast<unsigned>(*q) - '0') < 10; ++q) {
+        if (++digits > 19)
+            return false;
+        mantissa = mantissa * 10 + d;
     }
-    const Extremes& ColumnExtremes(int nColumn) const noexcept {
-        return m_extremes[static_cast<std::size_t>(nColumn - 1)];
-    }
+    return true;
+}
 
-  private:
-    // Each column is stored on its own, so a pass over one curve reads only that curve's values.
-    // Its blocks grow from 64 rows, doubling up to 65536 rows, so a short file wastes little and
-    // a long one is never copied.
-    static constexpr std::size_t kFirstRows = 64;
-    static constexpr std::size_t kGrowingBlocks = 11;  // 64 .. 65536 rows
-    static constexpr std::size_t kGrowingRows =
-        kFirstRows * ((std::size_t{1} << kGrowingBlocks) - 1);
-    static constexpr std::size_t kLastRows = kFirstRows << (kGrowingBlocks - 1);
+}  // namespace cell_value_detail
 
-    struct Slot {
-        std::size_t block;
-        std::size_t offset;
-    };
-    static Slot SlotOf(std::size_t row) noexcept {
-        if (row < kGrowingRows) {
-            const std::size_t b =
-                static_cast<std::size_t>(std::bit_width(row / kFirstRows + 1)) - 1;
-            return {b, row - kFirstRows * ((std::size_t{1} << b) - 1)};
-        }
-        const std::size_t far = row - kGrowingRows;
-        return {kGrowingBlocks + far / kLastRows, far % kLastRows};
+// Converts the plain decimal number at the start of [p, end) (an optional sign, digits, and an
+// optional point with more digits) when that can be done exactly: at most 15 significant digits,
+// 22 decimals and 19 digits in all. On success stores the value, which is then exactly what atof
+// gives for the same text, moves p to the first byte after the number and returns true; otherwise
+// returns false and leaves p alone. Reads nothing at or after end.
+inline bool PlainDecimal(const char*& p, const char* end, double& value) {
+    using namespace cell_value_detail;
+    const auto* q = reinterpret_cast<const unsigned char*>(p);
+    const auto* e = reinterpret_cast<const unsigned char*>(end);
+    bool negative = false;
+    if (q < e && (*q == '-' || *q == '+')) {
+        negative = *q == '-';
+        ++q;
     }
-    static std::size_t BlockRows(std::size_t block) noexcept {
-        return block < kGrowingBlocks ? kFirstRows << block : kLastRows;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    if (!DigitRun(q, e, mantissa, digits))
+        return false;
+    int fraction = 0;
+    if (q < e && *q == '.') {
+        ++q;
+        const int before = digits;
+        if (!DigitRun(q, e, mantissa, digits))
+            return false;
+        fraction = digits - before;
     }
-
-    int m_nColumns = 0;
-    std::size_t m_rows = 0;
-    std::vector<std::vector<std::unique_ptr<double[]>>> m_columns;
-    std::vector<Extremes> m_extremes;
-    // Identity of the rows the table was built from.
-    const CStringArray* m_firstRow = nullptr;
-    const CStringArray* m_lastRow = nullptr;
-};
+    // Without a digit the text is no plain number; beyond 15 significant digits (the mantissa's
+    // own digits: leading zeros add nothing to it) or 22 decimals the division below may round
+    // differently from the library's correctly rounded conversion.
+    if (digits == 0 || mantissa >= 1000000000000000 || fraction > 22)
+        return false;
+    const double v = static_cast<double>(mantissa) / kPow10Exact[fraction];
+    value = negative ? -v : v;
+    p = reinterpret_cast<const char*>(q);
+    return true;
+}

@@ -10,20 +10,11 @@ CDiagram::CDiagram(CWnd* pWnd) {
     InitPalette();
 }
 
-CDiagram::~CDiagram() {
-    DeleteRows();
-}
-
-void CDiagram::DeleteRows() noexcept {
-    for (CStringArray* row : m_aRows)
-        delete row;
-    m_aRows.RemoveAll();
-    m_values.Clear();
-}
+CDiagram::~CDiagram() {}
 
 void CDiagram::SetDefaults() {
     m_aStyles.RemoveAll();
-    DeleteRows();
+    m_aRows.RemoveAll();
     m_aPalette.RemoveAll();
 
     m_dMinX = 0.0;
@@ -78,10 +69,4 @@ void CDiagram::InitPalette() {
     m_aPalette.Add(RGB(150, 150, 0));
     m_aPalette.Add(RGB(0, 150, 150));
     m_aPalette.Add(RGB(0, 0, 0));
-}
-
-const CellValues& CDiagram::Values() {
-    if (!m_values.Matches(m_aRows, m_nColumns))
-        m_values.Build(m_aRows, m_nColumns);
-    return m_values;
 }

@@ -3,7 +3,7 @@
 // directly.
 #pragma once
 
-#include "diagram/CellValues.h"
+#include "diagram/RowTable.h"
 #include "diagram/SeriesStyle.h"
 #include "drawing/DC.h"
 #include "drawing/Gdi.h"
@@ -54,7 +54,7 @@ class CDiagram {
     CPen m_penGrid;
     CString m_strTitle;
     CStringArray m_aHeader;
-    CArray<CStringArray*> m_aRows;
+    CRowTable m_aRows;
     CArray<SeriesStyle> m_aStyles;
     CArray<COLORREF> m_aPalette;
     bool m_bAutoScaleY = true;
@@ -69,15 +69,6 @@ class CDiagram {
     double m_dStepX = 10.0;
     double m_dStepY = 5.0;
 
-    // The numeric values of the curve cells, converted once (atof is deterministic) so that a
-    // drawing pass does not convert every cell again. Load fills it; it is rebuilt from the cell
-    // texts whenever the rows no longer match it. Code that edits a cell in place calls
-    // InvalidateValues().
-    const CellValues& Values();
-    void InvalidateValues() noexcept { m_values.Clear(); }
-
-  private:
-    void DeleteRows() noexcept;
-
-    CellValues m_values;
+    // The values of the curve cells: the table converts them once, when a row enters it.
+    const CRowTable& Values() const noexcept { return m_aRows; }
 };

@@ -1,5 +1,7 @@
 #include <cstring>
-#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
 
 #include "diagram/Diagram.h"
 #include "diagram/Messages.h"
@@ -31,78 +33,76 @@ bool CDiagram::Load(CString strPath) {
         return false;
     }
 
-    m_nColumns = 0;
-    m_aStyles.RemoveAll();
-    m_strTitle.Empty();
-    DeleteRows();
+    const auto resetData = [this] {
+        m_nColumns = 0;
+        m_aStyles.RemoveAll();
+        m_strTitle.Empty();
+        m_aRows.RemoveAll();
+    };
+    resetData();
 
-    // Two line buffers, read into in turn, so the last line read is still at hand at the end.
-    CString lines[2];
-    int current = 0;
-    bool splitLast = false;  // whether m_aHeader still has to be given the last line's fields
-    std::unique_ptr<CStringArray> row;
-    while (file.ReadString(lines[current])) {
-        const CString& line = lines[current];
-        current ^= 1;
-        if (m_nColumns != 0) {
-            // A data line, split straight into its row. Surplus fields are dropped; a short line
-            // is padded with empty cells, so every row holds exactly m_nColumns cells.
-            if (!row) {
-                row = std::make_unique<CStringArray>();
-                row->Reserve(m_nColumns);
+    try {
+        // Lines are read in place in the file's buffer; the file keeps the last one readable.
+        std::string_view line;
+        bool splitLast = false;  // whether m_aHeader still has to be given the last line's fields
+        std::vector<double> values;  // the values of the data line being stored
+        DataLineScratch scratch;
+        while (file.ReadLine(line)) {
+            if (m_nColumns != 0) {
+                // A data line, split straight into the table. Surplus fields are dropped; the
+                // cells after the last field of a short line are empty.
+                std::string_view label;
+                const int stored = SplitDataLine(line, m_nColumns, label, values.data(), scratch);
+                splitLast = true;
+                if (stored == 0)
+                    continue;  // blank line
+                m_aRows.AppendRow(label, values.data(), stored);
+                continue;
             }
-            const int stored = SplitFirstFields(line.view(), *row, m_nColumns);
-            splitLast = true;
-            if (stored == 1 && row->GetData()[0].IsEmpty())
+            splitLast = false;
+            const int n = SplitFields(line, std::string_view(), m_aHeader);
+            if (n == 1)
                 continue;  // blank line
-            for (int j = stored; j < m_nColumns; ++j)
-                row->Add(CString());
-            m_values.AppendRow(*row);
-            m_aRows.Add(row.get());
-            row.release();
-            continue;
+            if (m_strTitle.IsEmpty()) {
+                m_strTitle = CString(line);
+                continue;
+            }
+            m_nColumns = n - 1;
+            if (m_nColumns < 2) {
+                ShowMessage(kMsgIncorrectFormat, strPath);
+                m_strTitle.Empty();
+                file.Close();
+                return false;
+            }
+            m_aStyles.Reserve(m_nColumns);
+            for (int j = 0; j < m_nColumns; ++j) {
+                SeriesStyle style;
+                style.nMarkSize = 5;
+                CString name = m_aHeader[j].LeftChars(kMaxNameChars);
+                std::memcpy(style.szName, name.GetString(), name.size() + 1);
+                style.crColor = ColumnColor(m_aPalette, j);
+                m_aStyles.Add(style);
+            }
+            m_aRows.Reset(m_nColumns);
+            values.resize(static_cast<std::size_t>(m_nColumns - 1));
         }
-        splitLast = false;
-        const int n = SplitFields(line.view(), std::string_view(), m_aHeader);
-        if (n == 1)
-            continue;  // blank line
-        if (m_strTitle.IsEmpty()) {
-            m_strTitle = line;
-            continue;
-        }
-        m_nColumns = n - 1;
-        if (m_nColumns < 2) {
-            ShowMessage(kMsgIncorrectFormat, strPath);
-            m_strTitle.Empty();
-            file.Close();
-            return false;
-        }
-        m_aStyles.Reserve(m_nColumns);
-        for (int j = 0; j < m_nColumns; ++j) {
-            SeriesStyle style;
-            style.nMarkSize = 5;
-            CString name = m_aHeader[j].LeftChars(kMaxNameChars);
-            std::memcpy(style.szName, name.GetString(), name.size() + 1);
-            style.crColor = ColumnColor(m_aPalette, j);
-            m_aStyles.Add(style);
-        }
-        m_values.Begin(m_nColumns);
+        // m_aHeader ends up holding the fields of the last line read, as if every line had been
+        // split into it.
+        if (splitLast)
+            SplitFields(file.LastLine(), std::string_view(), m_aHeader);
+    } catch (const std::bad_alloc&) {
+        // Out of memory part-way: give back what the file took, then let the caller report it.
+        file.Close();
+        resetData();
+        throw;
     }
-    // m_aHeader ends up holding the fields of the last line read, as if every line had been
-    // split into it.
-    if (splitLast)
-        SplitFields(lines[current ^ 1].view(), std::string_view(), m_aHeader);
     const bool failed = file.Failed();
     file.Close();
     if (failed) {
         ShowMessage(kMsgCannotRead, strPath);
-        m_nColumns = 0;
-        m_aStyles.RemoveAll();
-        m_strTitle.Empty();
-        DeleteRows();
+        resetData();
         return false;
     }
-    m_values.Seal(m_aRows);
     if (m_nColumns <= 2)
         m_bShowLegend = false;
     return true;

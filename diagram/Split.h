@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Array.h"
+#include "platform/String.h"
 
 // Removes every space, then splits at the delimiter characters (the default set tab, comma and
 // semicolon when delimiters is empty). Runs of delimiters separate like one, and no field is
@@ -12,6 +13,16 @@
 // more than the number of fields.
 int SplitFields(std::string_view line, std::string_view delimiters, CStringArray& fields);
 
-// The same with the default delimiters, storing at most `limit` entries (the fields, then the
-// closing empty string while there is room): a data row takes what it keeps and no more.
-int SplitFirstFields(std::string_view line, CStringArray& fields, int limit);
+// Working texts of SplitDataLine, kept by the caller so that splitting allocates nothing once
+// they have grown to the longest field with spaces inside.
+struct DataLineScratch {
+    CString label;
+    CString value;
+};
+
+// Splits a data line at the default delimiters straight into what a row keeps, at most `limit`
+// fields: field 0 as the label (a view into the line or into scratch.label), fields 1 .. limit - 1
+// converted with CellValue into values[0 ..]. Returns the number of fields kept, 0 for a blank
+// line. Splits exactly as SplitFields does.
+int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
+                  DataLineScratch& scratch);

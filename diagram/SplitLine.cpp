@@ -4,6 +4,9 @@
 #endif
 #include <vector>
 
+#include <cstring>
+
+#include "diagram/CellValues.h"
 #include "diagram/Diagram.h"
 #include "diagram/Split.h"
 
@@ -182,6 +185,26 @@ int SplitAscii(std::string_view line, const std::array<ByteClass, 256>& cls, CSt
     return SplitBytes(line, fields, -1, isGap, nextGap);
 }
 
+// The value of a field of a data line: bytes [p, p + n) of a line that ends at `end`. CellValue
+// reads a NUL-terminated text, so the field is copied unless what follows it in the line already
+// stops the conversion: a comma or semicolon always does, and a tab does once the field starts
+// with a character that the conversion does not skip as white space.
+double FieldValue(const unsigned char* p, std::size_t n, const unsigned char* end,
+                  CString& scratch) {
+    const unsigned char after = p + n < end ? p[n] : '\0';
+    const bool leadingSpace = *p >= '\t' && *p <= '\r';
+    if (after == ',' || after == ';' || (after == '\t' && !leadingSpace))
+        return CellValue(reinterpret_cast<const char*>(p));
+    char text[64];
+    if (n < sizeof text) {
+        std::memcpy(text, p, n);
+        text[n] = '\0';
+        return CellValue(text);
+    }
+    scratch.Assign(reinterpret_cast<const char*>(p), n);
+    return CellValue(scratch.GetString());
+}
+
 }  // namespace
 
 int SplitFields(std::string_view line, std::string_view delimiters, CStringArray& fields) {
@@ -193,8 +216,63 @@ int SplitFields(std::string_view line, std::string_view delimiters, CStringArray
     return SplitWide(line, custom, fields);
 }
 
-int SplitFirstFields(std::string_view line, CStringArray& fields, int limit) {
-    return SplitDefault(line, fields, limit);
+int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
+                  DataLineScratch& scratch) {
+    const auto isGap = [](unsigned char c) {
+        return c == '\t' || c == ',' || c == ';' || c == ' ';
+    };
+    int count = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* end = p + line.size();
+    while (count < limit) {
+        while (p < end && isGap(*p))
+            ++p;
+        if (p == end)
+            break;
+        if (count != 0) {
+            // Most values are plain decimals: converted as they are scanned, when what ends the
+            // number ends the field too.
+            const char* q = reinterpret_cast<const char*>(p);
+            double v;
+            if (PlainDecimal(q, line.data() + line.size(), v)) {
+                const auto* after = reinterpret_cast<const unsigned char*>(q);
+                if (after == end || *after == '\t' || *after == ',' || *after == ';') {
+                    values[count - 1] = v;
+                    p = after;
+                    ++count;
+                    continue;
+                }
+            }
+        }
+        const auto* start = p;
+        p = FindSpecial(p, end);
+        bool spaced = false;
+        while (p < end && *p == ' ') {
+            spaced = true;
+            p = FindSpecial(p + 1, end);
+        }
+        const unsigned char* field = start;
+        std::size_t n = static_cast<std::size_t>(p - start);
+        if (spaced) {
+            // The field without its spaces, assembled where it stays put until the row is stored.
+            CString& text = count == 0 ? scratch.label : scratch.value;
+            text.Empty();
+            for (const auto* q = start; q < p; ++q) {
+                if (*q != ' ')
+                    text += static_cast<char>(*q);
+            }
+            field = reinterpret_cast<const unsigned char*>(text.data());
+            n = text.size();
+        }
+        if (count == 0) {
+            label = std::string_view(reinterpret_cast<const char*>(field), n);
+        } else {
+            values[count - 1] = spaced ? CellValue(scratch.value.GetString())
+                                       : FieldValue(field, n, end, scratch.value);
+        }
+        ++count;
+    }
+    return count;
 }
 
 int CDiagram::SplitLine(CString strLine, CString strDelimiters) {

@@ -24,12 +24,12 @@ void CDiagram::AutoScaleY() {
 
     // The per-column extremes are folded with the same tests, in the same order, as the cells
     // themselves would be, so the result is that of folding every cell.
-    const CellValues& values = Values();
+    const CRowTable& values = m_aRows;
     double max = -1e11;
     double min = 1e11;
     bool any = false;
     for (int i = 1; i < m_nColumns; ++i) {
-        const CellValues::Extremes& e = values.ColumnExtremes(i);
+        const CRowTable::Extremes& e = values.ColumnExtremes(i);
         if (!e.any)
             continue;
         any = true;

@@ -59,7 +59,7 @@ void CDiagram::DrawCurve(int nColumn) {
     if (nColumn < 1 || nColumn >= m_nColumns)
         throw CInvalidArgException();
 
-    const CellValues& values = Values();
+    const CRowTable& values = m_aRows;
     const std::int32_t L = m_rcPlot.left;
     const std::int32_t T = m_rcPlot.top;
     const std::int32_t B = m_rcPlot.bottom;

@@ -56,6 +56,7 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT) {
     m_begin = m_end = 0;
     m_eof = false;
     m_failed = false;
+    m_last = std::string_view();
     return TRUE;
 }
 
@@ -67,9 +68,17 @@ void CStdioFile::Close() noexcept {
     m_eof = true;
 }
 
+void CStdioFile::KeepLastLine() {
+    if (m_last.data() != m_kept.data()) {
+        m_kept.Assign(m_last.data(), m_last.size());
+        m_last = m_kept.view();
+    }
+}
+
 bool CStdioFile::Fill() {
     if (m_eof || m_fd < 0)
         return false;
+    KeepLastLine();
     for (;;) {
         ssize_t n = ::read(m_fd, m_buffer.get(), kBufferSize);
         if (n > 0) {
@@ -123,4 +132,25 @@ BOOL CStdioFile::ReadString(CString& rString) {
             return TRUE;
         }
     }
+}
+
+BOOL CStdioFile::ReadLine(std::string_view& rLine) {
+    if (m_begin == m_end && !Fill())
+        return FALSE;
+    const char* start = m_buffer.get() + m_begin;
+    const std::size_t avail = m_end - m_begin;
+    if (const void* lf = std::memchr(start, '\n', avail)) {
+        std::size_t take = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+        m_begin += take + 1;
+        if (take > 0 && start[take - 1] == '\r')
+            --take;
+        rLine = m_last = std::string_view(start, take);
+        return TRUE;
+    }
+    // The line runs on past the buffer: assemble it (the previous line may live there).
+    KeepLastLine();
+    if (!ReadString(m_long))
+        return FALSE;
+    rLine = m_last = m_long.view();
+    return TRUE;
 }

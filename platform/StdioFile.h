@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -43,13 +44,20 @@ class CStdioFile {
     // file, or when reading failed (then Failed() is true).
     BOOL ReadString(CString& rString);
 
+    // Reads the next line like ReadString, without copying a line that lies whole in the read
+    // buffer: rLine views it, valid until the next read.
+    BOOL ReadLine(std::string_view& rLine);
+    // The last line that ReadLine gave, kept readable after the reads that followed it.
+    std::string_view LastLine() const noexcept { return m_last; }
+
     // True once a read has failed for a reason other than the end of the file.
     bool Failed() const noexcept { return m_failed; }
     bool IsOpen() const noexcept { return m_fd >= 0; }
     void Close() noexcept;
 
   private:
-    bool Fill();  // refills the buffer; false at the end, on 0x1A or on an error
+    bool Fill();          // refills the buffer; false at the end, on 0x1A or on an error
+    void KeepLastLine();  // copies the last line out of storage about to be reused
 
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
@@ -57,4 +65,7 @@ class CStdioFile {
     std::size_t m_end = 0;
     bool m_eof = false;
     bool m_failed = false;
+    CString m_long;  // a line that runs past the end of the buffer, assembled
+    CString m_kept;  // the last line, once its storage has been reused
+    std::string_view m_last;
 };

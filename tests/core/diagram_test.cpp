@@ -62,9 +62,9 @@ TEST(DiagramTest, FreshObjectHoldsTheDefaults) {
 
 TEST(DiagramTest, SetDefaultsEmptiesTheDataAndThePaletteButKeepsResources) {
     CDiagram d(nullptr);
-    auto* row = new CStringArray;
-    row->Add("x");
-    row->Add("1");
+    CStringArray row;
+    row.Add("x");
+    row.Add("1");
     d.m_aRows.Add(row);
     d.m_aStyles.Add(SeriesStyle{});
     d.m_nColumns = 2;

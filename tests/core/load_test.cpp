@@ -1,10 +1,13 @@
 // Loading a data file: the format, the failures and hostile input.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 Rows RowsOf(const CDiagram& d) {
     Rows rows;
-    for (const CStringArray* row : d.m_aRows) {
+    for (const auto& row : d.m_aRows) {
         std::vector<std::string> cells;
         for (const CString& c : *row)
             cells.emplace_back(c.data(), c.size());
@@ -77,8 +80,8 @@ TEST(LoadTest, WorkedExample) {
     EXPECT_EQ(RowsOf(d),
               (Rows{{"10:00", "1200", "35"}, {"10:05", "1450", "40"}, {"10:10", "1500", ""}}));
     EXPECT_TRUE(d.m_bShowLegend);
-    // The cached values agree with the texts; the empty cell counts as 0 but not as a value.
-    const CellValues& v = d.Values();
+    // The values agree with the texts; the empty cell counts as 0 but not as a value.
+    const CRowTable& v = d.Values();
     EXPECT_EQ(v.Value(1, 1), 1450.0);
     EXPECT_EQ(v.Value(2, 2), 0.0);
     EXPECT_EQ(v.ColumnExtremes(2).min, 35.0);
@@ -243,7 +246,7 @@ TEST(LoadTest, HostileFilesEndInAnOutcomeAndLeaveTheFileUntouched) {
         // Either loaded consistently, or refused with exactly one message.
         if (ok) {
             EXPECT_TRUE(messages.texts().empty()) << c.name;
-            for (const CStringArray* row : d.m_aRows)
+            for (const auto& row : d.m_aRows)
                 EXPECT_EQ(row->GetSize(), d.m_nColumns);
             EXPECT_EQ(d.m_aStyles.GetSize(), d.m_nColumns) << c.name;
         } else {
@@ -276,4 +279,89 @@ TEST(LoadTest, AReadErrorInMidFileIsReportedAndLeavesNoData) {
     EXPECT_EQ(d.m_nColumns, 0);
     EXPECT_EQ(d.m_aStyles.GetSize(), 0);
     EXPECT_EQ(d.m_aRows.GetSize(), 0);
+}
+
+TEST(LoadTest, TheHeaderArrayEndsWithTheLastLinesFieldsWhereverTheReadBufferEnds) {
+    // The file is read in blocks of 1 MiB; the last line may start a block, straddle two, be
+    // longer than one, or fill one that the read of 0x1A then overwrites.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const auto fileWith = [](const std::string& last, std::size_t offset) {
+        std::string bytes = "T\nX;Y;Z\n";
+        const std::size_t pad = offset - bytes.size() - 4 * ((offset - bytes.size()) / 4 - 1);
+        bytes += "f;" + std::string(pad - 3, 'x') + "\n";
+        while (bytes.size() < offset)
+            bytes += "1;2\n";
+        EXPECT_EQ(bytes.size(), offset);
+        return bytes + last;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> entries;
+    };
+    const std::string longField(kBlock * 5 / 2, 'z');
+    const std::vector<Case> cases = {
+        {"starts a block", fileWith("a;b;c\n", kBlock), {"a", "b", "c", ""}},
+        {"straddles two blocks", fileWith("a;b;c\n", kBlock - 2), {"a", "b", "c", ""}},
+        {"without a line end", fileWith("a;b;c", kBlock - 3), {"a", "b", "c", ""}},
+        {"longer than a block", fileWith("big;" + longField + "\n", 100), {"big", longField, ""}},
+        {"fills a block, then 0x1A starts the next",
+         fileWith("p;" + std::string(kBlock - 3, 'q') + "\n\x1Ar;s\n", kBlock),
+         {"p", std::string(kBlock - 3, 'q'), ""}},
+        {"then a blank line", fileWith("p;q\n;;\n", kBlock - 4), {""}},
+    };
+    for (const Case& c : cases) {
+        CDiagram d(nullptr);
+        ASSERT_TRUE(LoadBytes(d, c.bytes).ok) << c.name;
+        std::vector<std::string> entries;
+        for (const CString& s : d.m_aHeader)
+            entries.emplace_back(s.view());
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Loads a small file, then the big one with only 600 MB of address space more than the process
+// holds; returns 0 when that threw std::bad_alloc and left no data and no message.
+int LoadWithLittleMemory(const std::string& small, const std::string& big) {
+    CDiagram d(nullptr);
+    CapturedMessages messages;
+    if (!d.Load(CString(small.c_str())) || d.m_aRows.GetSize() != 1)
+        return 2;
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (600L << 20);
+    const rlimit rl{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
+        return 3;
+    try {
+        d.Load(CString(big.c_str()));
+        return 4;  // it fitted after all
+    } catch (const std::bad_alloc&) {
+    }
+    const bool empty = d.m_nColumns == 0 && d.m_aRows.IsEmpty() && d.m_aStyles.IsEmpty() &&
+                       d.m_strTitle.IsEmpty() && messages.texts().empty();
+    return empty ? 0 : 5;
+}
+#endif
+
+TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // Ten million header fields need well over the 600 MB left to the child that loads them.
+    std::string wide = "Title\n";
+    wide.reserve(20000016);
+    for (int i = 0; i < 10000000; ++i)
+        wide += "c;";
+    wide += "\n1;2\n";
+    TempDir dir;
+    const std::string big = dir.Write("wide.csv", wide);
+    const std::string small = dir.Write("small.csv", "T\nX;Y\n1;2\n");
+    EXPECT_EXIT(_exit(LoadWithLittleMemory(small, big)), ::testing::ExitedWithCode(0), "");
+#endif
 }

@@ -62,8 +62,6 @@ class PenReadingDC : public ForwardingDC {
 // and rows of exactly names.size() cells (missing cells are empty).
 inline void SetData(CDiagram& d, const std::vector<std::string>& names,
                     const std::vector<std::vector<std::string>>& rows) {
-    for (CStringArray* row : d.m_aRows)
-        delete row;
     d.m_aRows.RemoveAll();
     d.m_aStyles.RemoveAll();
     d.m_nColumns = static_cast<int>(names.size());
@@ -75,9 +73,9 @@ inline void SetData(CDiagram& d, const std::vector<std::string>& names,
         d.m_aStyles.Add(style);
     }
     for (const std::vector<std::string>& cells : rows) {
-        auto* row = new CStringArray;
+        CStringArray row;
         for (std::size_t j = 0; j < names.size(); ++j) {
-            row->Add(j < cells.size() ? CString(std::string_view(cells[j])) : CString());
+            row.Add(j < cells.size() ? CString(std::string_view(cells[j])) : CString());
         }
         d.m_aRows.Add(row);
     }

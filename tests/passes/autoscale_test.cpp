@@ -92,10 +92,10 @@ TEST(AutoScaleTest, FollowsCellsEditedThroughTheRowList) {
     Pass pass;
     Scale(pass.d, {"10", "45"}, 400);
     ASSERT_EQ(pass.d.m_dMinY, 5);
-    auto* row = new CStringArray;
-    row->Add(CString("r"));
-    row->Add(CString("-10"));
-    row->Add(CString("25"));
+    CStringArray row;
+    row.Add(CString("r"));
+    row.Add(CString("-10"));
+    row.Add(CString("25"));
     pass.d.m_aRows.Add(row);
     pass.d.AutoScaleY();
     EXPECT_EQ(pass.d.m_dStepY, 7);

@@ -11,8 +11,16 @@
 
 namespace {
 
-RunResult Render(const std::vector<std::string>& args) {
-    return RunProgram(QUORVEL_RENDER_EXE, args);
+// Runs quorvel-render with the given arguments; a non-zero addressSpaceKiB limits its address
+// space, as a machine short of memory would.
+RunResult Render(const std::vector<std::string>& args, long addressSpaceKiB = 0) {
+    if (addressSpaceKiB == 0)
+        return RunProgram(QUORVEL_RENDER_EXE, args);
+    std::vector<std::string> all = {
+        "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\"",
+        QUORVEL_RENDER_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgram("/bin/sh", all);
 }
 
 const char kData[] =
@@ -109,4 +117,31 @@ TEST(RenderCliTest, AnUnwritableOutputIsReported) {
     const RunResult r = Render({data, "-o", (dir.path() / "no" / "such" / "dir.png").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+TEST(RenderCliTest, AFileThatDoesNotFitInMemoryEndsInAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // Every header field costs a column's style and bookkeeping: ten million of them need well
+    // over the gigabyte of address space left here, while a small file renders within it.
+    TempDir dir;
+    std::string wide = "Title\n";
+    wide.reserve(20000016);
+    for (int i = 0; i < 10000000; ++i)
+        wide += "c;";
+    wide += "\n1;2\n";
+    const std::string big = dir.Write("wide.csv", wide);
+    const std::string small = dir.Write("small.csv", kData);
+    const std::string png = (dir.path() / "out.png").string();
+    constexpr long kLimitKiB = 1024 * 1024;
+
+    RunResult r = Render({small, "-o", png}, kLimitKiB);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    r = Render({big, "-o", png}, kLimitKiB);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quorvel-render: not enough memory to load the file \"" + big + "\"\n");
+    EXPECT_EQ(r.out, "");
+#endif
 }

@@ -2,7 +2,8 @@
 // one drawing pass on a surface of the given client size and writes the picture (PNG, SVG or PDF)
 // and/or the trace; with --output-dir, the same for several files one after another, each picture
 // into the folder. Exit status: 0 done, 1 a file did not load (the loader's message on stderr) or
-// an output could not be written, 2 a usage error.
+// an output could not be written, 2 a usage error. A file too big for memory is
+// reported as such, naming it.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,6 +31,17 @@ namespace {
 int Fail(const std::string& what) {
     std::fprintf(stderr, "quorvel-render: %s\n", what.c_str());
     return 1;
+}
+
+// Loads the file into the diagram; false when it did not load, with the loader's message or, when
+// memory ran out, one that names the file (the loader has then given back what the file took).
+bool LoadFile(CDiagram& diagram, const std::string& file) {
+    try {
+        return diagram.Load(CString(file.c_str()));
+    } catch (const std::bad_alloc&) {
+        Fail("not enough memory to load the file \"" + file + "\"");
+        return false;
+    }
 }
 
 // What the picture of a file says about where it came from; the data file's folder may be
@@ -103,7 +116,7 @@ int RenderOne(const RenderOptions& o) {
     static CDiagram* kept = new CDiagram(wnd);
     CDiagram& diagram = *kept;
     const std::string& file = o.files.front();
-    if (!diagram.Load(CString(file.c_str())))
+    if (!LoadFile(diagram, file))
         return 1;
     o.ApplyTo(diagram);
     if (!o.output && !o.trace)
@@ -170,8 +183,8 @@ int RenderMany(const RenderOptions& o) {
         const bool last = i + 1 == o.files.size();
         try {
             auto diagram = std::make_unique<CDiagram>(&wnd);
-            if (!diagram->Load(CString(file.c_str()))) {
-                failed = true;  // the loader has said why, naming the file
+            if (!LoadFile(*diagram, file)) {
+                failed = true;  // the loader, or LoadFile, has said why, naming the file
             } else {
                 o.ApplyTo(*diagram);
                 const std::string path = o.OutputPathFor(file);

@@ -1,0 +1,215 @@
+// CRowTable: the data rows of a diagram as one compact table.
+//
+// Every row has the table's width in cells: cell 0 is the label text, cells 1 .. width - 1 are the
+// curve cells, each a value (converted once with CellValue when the row is stored) or empty.
+// A row's label lies in a byte arena; its values lie in a segment of consecutive rows that hold
+// as many cells as it does, column by column. Cells beyond the ones a row holds are empty and take
+// no memory, so a short line costs what it holds, not the width of the header. Arena blocks never
+// move once written, and the row index is kept in fixed blocks as well, so growing the table
+// never copies what it holds and memory stays in proportion to the data.
+//
+// Every index is checked: a row or cell outside the table throws CInvalidArgException.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Array.h"
+#include "platform/Exceptions.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+
+class CRowTable {
+  public:
+    // The extremes of a curve column folded the way the Y autoscale folds cells: start at -1e11 /
+    // 1e11, a value replaces the maximum only when greater and the minimum only when smaller.
+    struct Extremes {
+        double max = -1e11;
+        double min = 1e11;
+        bool any = false;  // at least one non-empty cell
+    };
+
+    // One row, read through the table: GetAt(0) is the label, GetAt(j) of a curve cell the
+    // shortest text that converts back to its value, or empty.
+    class CRow {
+      public:
+        CRow(const CRowTable* table, INT_PTR row) noexcept : m_table(table), m_row(row) {}
+        INT_PTR GetSize() const noexcept { return m_table->m_nWidth; }
+        CString GetAt(INT_PTR j) const;
+        CString operator[](INT_PTR j) const { return GetAt(j); }
+        std::string_view Label() const noexcept { return m_table->LabelOf(m_row); }
+        bool IsEmptyAt(INT_PTR j) const;
+        double ValueAt(INT_PTR j) const;  // a curve cell's value, 0 when it is empty
+        // Row references behave like the row pointers of an array of rows.
+        const CRow* operator->() const noexcept { return this; }
+        const CRow& operator*() const noexcept { return *this; }
+
+        class Iterator {
+          public:
+            Iterator(const CRow* row, INT_PTR j) noexcept : m_pRow(row), m_j(j) {}
+            CString operator*() const { return m_pRow->GetAt(m_j); }
+            Iterator& operator++() noexcept {
+                ++m_j;
+                return *this;
+            }
+            bool operator!=(const Iterator& o) const noexcept { return m_j != o.m_j; }
+
+          private:
+            const CRow* m_pRow;
+            INT_PTR m_j;
+        };
+        Iterator begin() const noexcept { return {this, 0}; }
+        Iterator end() const noexcept { return {this, GetSize()}; }
+
+      private:
+        const CRowTable* m_table;
+        INT_PTR m_row;
+    };
+
+    CRowTable() = default;
+    CRowTable(const CRowTable&) = delete;
+    CRowTable& operator=(const CRowTable&) = delete;
+
+    INT_PTR GetSize() const noexcept { return static_cast<INT_PTR>(m_nRows); }
+    INT_PTR GetCount() const noexcept { return GetSize(); }
+    std::size_t Rows() const noexcept { return m_nRows; }
+    bool IsEmpty() const noexcept { return m_nRows == 0; }
+    int Width() const noexcept { return m_nWidth; }
+
+    CRow GetAt(INT_PTR i) const { return {this, static_cast<INT_PTR>(CheckRow(i))}; }
+    CRow operator[](INT_PTR i) const { return GetAt(i); }
+
+    class Iterator {
+      public:
+        Iterator(const CRowTable* table, INT_PTR i) noexcept : m_table(table), m_i(i) {}
+        CRow operator*() const noexcept { return {m_table, m_i}; }
+        Iterator& operator++() noexcept {
+            ++m_i;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const noexcept { return m_i != o.m_i; }
+
+      private:
+        const CRowTable* m_table;
+        INT_PTR m_i;
+    };
+    Iterator begin() const noexcept { return {this, 0}; }
+    Iterator end() const noexcept { return {this, GetSize()}; }
+
+    // Removes every row and releases the memory; the width becomes 0.
+    void RemoveAll() noexcept;
+    // Removes every row and sets the width for the rows to come.
+    void Reset(int nColumns);
+    // Appends a copy of a row of cell texts, converting its curve cells. An empty table without a
+    // width takes the row's size as its width; otherwise the row must have exactly the table's
+    // width. Throws CInvalidArgException for a row of another size; on any failure the table is
+    // as before.
+    INT_PTR Add(const CStringArray& row);
+    // The same for a row allocated with new, as an array of row pointers took it: the table keeps
+    // the cells and deletes the row, also when adding fails.
+    INT_PTR Add(CStringArray* row) {
+        const std::unique_ptr<CStringArray> owned(row);
+        if (!owned)
+            throw CInvalidArgException();
+        return Add(*owned);
+    }
+    // Appends a row of `stored` cells: the label, then the values of curve cells 1 .. stored - 1
+    // (1 <= stored <= width). The cells after them are empty. Used by the loader.
+    void AppendRow(std::string_view label, const double* values, int stored);
+
+    // The value of a curve cell, 0 when it is empty.
+    double Value(int nColumn, std::size_t row) const;
+    // The values of a column from `row` on that lie together, valid until the next row is added;
+    // `count` receives how many (at least 1 while row < Rows()).
+    const double* Run(int nColumn, std::size_t row, std::size_t& count) const;
+    // The byte length of the longest label of any row.
+    int LongestLabel() const noexcept { return m_nLongestLabel; }
+
+    // Bytes of the arena (labels and values) and the row index that the table holds.
+    std::size_t MemoryBytes() const noexcept { return m_nBytes; }
+
+    const Extremes& ColumnExtremes(int nColumn) const {
+        CheckCurve(nColumn);
+        return m_extremes[static_cast<std::size_t>(nColumn - 1)];
+    }
+
+  private:
+    // A row's record in the arena: the segment that holds its values, then its label's bytes.
+    struct Record {
+        std::uint32_t segment;
+        std::uint32_t labelLength;
+        const char* Label() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+    };
+    static_assert(sizeof(Record) == sizeof(double));
+    // Consecutive rows that hold the same number of cells. Their values lie column by column, so
+    // a curve reads its values one after the other: curve cell c of the segment's row k is
+    // values[(c - 1) * capacity + k]. Rows of the label alone need no values.
+    struct Segment {
+        std::size_t firstRow;
+        double* values;
+        std::uint32_t stored;  // cells each row holds: the label and stored - 1 values
+        std::uint32_t rows;
+        std::uint32_t capacity;
+    };
+
+    static constexpr std::size_t kIndexShift = 16;  // rows per index block: 65536
+    static constexpr std::size_t kIndexBlock = std::size_t{1} << kIndexShift;
+    // Arena blocks grow from 64 KiB to 2 MiB; a 2 MiB block is aligned so that the system can
+    // back it with one huge page, which spares most page faults on a long file.
+    static constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
+    static constexpr std::size_t kHugeBlock = std::size_t{1} << 21;
+    // A run of rows of one size fills segments of 1, 2, 4 .. rows, up to 4096 rows or 1 MiB of
+    // values, so a segment left part-full wastes at most about half of its run.
+    static constexpr std::uint32_t kSegmentRows = 4096;
+    static constexpr std::size_t kSegmentBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kRunRows = 2048;  // the zeros a run of empty cells reads
+
+    std::size_t CheckRow(INT_PTR i) const {
+        if (i < 0 || static_cast<std::size_t>(i) >= m_nRows)
+            throw CInvalidArgException();
+        return static_cast<std::size_t>(i);
+    }
+    void CheckCurve(int nColumn) const {
+        if (nColumn < 1 || nColumn >= m_nWidth)
+            throw CInvalidArgException();
+    }
+    const Record* RecordOf(std::size_t row) const noexcept {
+        return m_index[row >> kIndexShift][row & (kIndexBlock - 1)];
+    }
+    const Segment& SegmentOf(std::size_t row) const noexcept {
+        return m_segments[RecordOf(row)->segment];
+    }
+    std::string_view LabelOf(INT_PTR row) const noexcept {
+        const Record* r = RecordOf(static_cast<std::size_t>(row));
+        return {r->Label(), r->labelLength};
+    }
+    std::uint32_t StoredOf(std::size_t row) const noexcept { return SegmentOf(row).stored; }
+    bool IsInnerEmpty(std::size_t row, int nColumn) const noexcept;
+    // `bytes` (a multiple of 8) of arena; what it gives never moves.
+    void* Allocate(std::size_t bytes);
+    // The segment that takes the next row of `stored` cells.
+    Segment& SegmentFor(std::uint32_t stored);
+
+    int m_nWidth = 0;
+    std::size_t m_nRows = 0;
+    std::vector<std::unique_ptr<const Record*[]>> m_index;
+    std::deque<Segment> m_segments;
+    struct FreeBlock {
+        void operator()(std::byte* p) const noexcept;
+    };
+    std::vector<std::unique_ptr<std::byte[], FreeBlock>> m_arena;
+    std::byte* m_free = nullptr;  // the free part of the last small block
+    std::size_t m_freeBytes = 0;
+    std::size_t m_nextBlock = kFirstBlock;  // the size of the next small block
+    std::size_t m_nBytes = 0;               // the size of every index and arena block
+    int m_nLongestLabel = 0;
+    std::vector<Extremes> m_extremes;  // one per curve column
+    // Empty curve cells among the stored ones, (row, column) in row order. Only rows added from
+    // cell texts can have them; a loaded line never has an empty field.
+    std::vector<std::pair<std::size_t, int>> m_innerEmpty;
+};

@@ -1,0 +1,255 @@
+// The table of data rows: what it gives back, its checked indexes, and what it costs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "diagram/Diagram.h"
+#include "tests/support/CapturedMessages.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+bool Load(CDiagram& d, const std::string& bytes) {
+    TempFile file(bytes);
+    CapturedMessages messages;
+    return d.Load(CString(file.path().c_str()));
+}
+
+void ExpectBits(double expected, double actual, const std::string& what) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << what;
+    } else {
+        EXPECT_EQ(std::memcmp(&expected, &actual, sizeof(double)), 0)
+            << what << ": atof " << expected << ", stored " << actual;
+    }
+}
+
+// Adds a row of cell texts to the table.
+void Add(CRowTable& table, const std::vector<const char*>& texts) {
+    CStringArray row;
+    for (const char* t : texts)
+        row.Add(CString(t));
+    table.Add(row);
+}
+
+}  // namespace
+
+TEST(RowTableTest, LoadedValuesAreExactlyAtofOfTheFieldWhereverItStands) {
+    std::vector<std::string> texts = {"1200",
+                                      "-0",
+                                      "+5",
+                                      "0.1",
+                                      "5.",
+                                      ".5",
+                                      "-.5",
+                                      ".",
+                                      "-",
+                                      "1e5",
+                                      "1E-3",
+                                      "1e",
+                                      "0x1p3",
+                                      "-0X10",
+                                      "nan",
+                                      "-inf",
+                                      "Infinity",
+                                      "abc",
+                                      "12abc",
+                                      "1.2.3",
+                                      "10:05",
+                                      "\v",
+                                      "\r5",
+                                      "\xd0\x96",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "12345678901234567890123",
+                                      "0.000000000000000000001",
+                                      "0.0000000000000000000001",
+                                      "00000000000000000000001.5",
+                                      "9007199254740993",
+                                      "1.7976931348623157e308",
+                                      "1e400",
+                                      "4.9e-324",
+                                      "12345678.87654321",
+                                      "99999999.9",
+                                      "1234567.1234567"};
+    // Random plain decimals of every length around the eight-byte steps of the scanner.
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = (rng() % 3 == 0) ? "-" : "";
+        const int intDigits = static_cast<int>(rng() % 20);
+        for (int k = 0; k < intDigits; ++k)
+            t += static_cast<char>('0' + rng() % 10);
+        if (rng() & 1) {
+            t += '.';
+            const int frac = static_cast<int>(rng() % 24);
+            for (int k = 0; k < frac; ++k)
+                t += static_cast<char>('0' + rng() % 10);
+        }
+        if (!t.empty())  // an empty field does not exist
+            texts.push_back(t);
+    }
+
+    // Each text stands before a semicolon, a comma and a tab (a digit after it), at the end of
+    // a line, at the end of a CR LF line, and with spaces around and inside it.
+    std::string file = "T\nL;A;B;C;D\n";
+    for (const std::string& t : texts) {
+        const std::string spaced = t.empty() ? t : t.substr(0, 1) + " " + t.substr(1);
+        file += "r;" + t + ";" + t + "," + t + "\t7\n";
+        file += "r;1;2;3;" + t + "\n";
+        file += "r;1;2;3;" + t + "\r\n";
+        file += "r; " + t + " ;" + spaced + ";3;4\n";
+    }
+    CDiagram d(nullptr);
+    ASSERT_TRUE(Load(d, file));
+    ASSERT_EQ(d.m_aRows.GetSize(), static_cast<INT_PTR>(4 * texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& t = texts[i];
+        const double expected = std::atof(t.c_str());
+        const std::size_t r = 4 * i;
+        ExpectBits(expected, d.m_aRows.Value(1, r), "'" + t + "' before ;");
+        ExpectBits(expected, d.m_aRows.Value(2, r), "'" + t + "' before ,");
+        ExpectBits(expected, d.m_aRows.Value(3, r), "'" + t + "' before a tab");
+        EXPECT_EQ(d.m_aRows.Value(4, r), 7.0) << t;
+        ExpectBits(expected, d.m_aRows.Value(4, r + 1), "'" + t + "' at the line end");
+        ExpectBits(expected, d.m_aRows.Value(4, r + 2), "'" + t + "' before CR LF");
+        ExpectBits(expected, d.m_aRows.Value(1, r + 3), "'" + t + "' between spaces");
+        ExpectBits(expected, d.m_aRows.Value(2, r + 3), "'" + t + "' with a space inside");
+    }
+}
+
+TEST(RowTableTest, CellsReadBackAsTheLabelTheValueOrEmpty) {
+    CDiagram d(nullptr);
+    ASSERT_TRUE(Load(d,
+                     "T\nL;A;B;C;D\n"
+                     "a\xd0\x96\"q\";1200;-0.25;0x10;nan\n"
+                     "b;abc;1e400;-inf\n"
+                     "c\n"));
+    const CRowTable& rows = d.m_aRows;
+    ASSERT_EQ(rows.GetSize(), 3);
+    // The label is the field's bytes; a value reads as the shortest text that converts back to
+    // it; cells after the last field are empty and 0.
+    EXPECT_EQ(rows[0]->GetAt(0).view(), "a\xd0\x96\"q\"");
+    EXPECT_EQ(rows.LongestLabel(), 6);
+    EXPECT_EQ(rows[0]->GetAt(1).view(), "1200");
+    EXPECT_EQ(rows[0]->GetAt(2).view(), "-0.25");
+    EXPECT_EQ(rows[0]->GetAt(3).view(), "16");
+    EXPECT_EQ(rows[0]->GetAt(4).view(), "nan");
+    EXPECT_EQ(rows[1]->GetAt(1).view(), "0");
+    EXPECT_EQ(rows[1]->GetAt(2).view(), "inf");
+    EXPECT_EQ(rows[1]->GetAt(3).view(), "-inf");
+    EXPECT_TRUE(rows[1]->IsEmptyAt(4));
+    EXPECT_EQ(rows[1]->GetAt(4).view(), "");
+    EXPECT_EQ(rows.Value(4, 1), 0.0);
+    for (int j = 1; j < 5; ++j) {
+        EXPECT_TRUE(rows[2]->IsEmptyAt(j)) << j;
+        EXPECT_EQ(rows.Value(j, 2), 0.0) << j;
+    }
+    EXPECT_FALSE(rows[1]->IsEmptyAt(1)) << "a text without a number is the value 0, not empty";
+    // Extremes skip the empty cells: column 4 has only the NaN, which never replaces one.
+    EXPECT_TRUE(rows.ColumnExtremes(4).any);
+    EXPECT_EQ(rows.ColumnExtremes(4).max, -1e11);
+    EXPECT_EQ(rows.ColumnExtremes(1).min, 0.0);
+    EXPECT_EQ(rows.ColumnExtremes(1).max, 1200.0);
+
+    // A row added from texts may have empty cells anywhere; they stay empty.
+    CRowTable table;
+    Add(table, {"x", "", "5", ""});
+    Add(table, {"", "-3", "", ""});
+    EXPECT_EQ(table.Width(), 4);
+    EXPECT_TRUE(table[0]->IsEmptyAt(1));
+    EXPECT_FALSE(table[0]->IsEmptyAt(2));
+    EXPECT_TRUE(table[0]->IsEmptyAt(3));
+    EXPECT_TRUE(table[1]->IsEmptyAt(0));
+    EXPECT_TRUE(table[1]->IsEmptyAt(2));
+    EXPECT_EQ(table[0]->GetAt(1).view(), "");
+    EXPECT_EQ(table.Value(1, 0), 0.0);
+    EXPECT_EQ(table.ColumnExtremes(1).min, -3.0);
+    EXPECT_EQ(table.ColumnExtremes(1).max, -3.0);
+    EXPECT_FALSE(table.ColumnExtremes(3).any);
+}
+
+TEST(RowTableTest, IndexesOutsideTheTableThrowAndLeaveItAsItWas) {
+    CRowTable table;
+    Add(table, {"a", "1", "2"});
+    Add(table, {"b", "3", "4"});
+    EXPECT_THROW(table[-1], CInvalidArgException);
+    EXPECT_THROW(table[2], CInvalidArgException);
+    EXPECT_THROW(table[0]->GetAt(3), CInvalidArgException);
+    EXPECT_THROW(table[0]->GetAt(-1), CInvalidArgException);
+    EXPECT_THROW(table.Value(0, 0), CInvalidArgException);
+    EXPECT_THROW(table.Value(3, 0), CInvalidArgException);
+    EXPECT_THROW(table.Value(1, 2), CInvalidArgException);
+    EXPECT_THROW(table.ColumnExtremes(0), CInvalidArgException);
+    EXPECT_THROW(table.ColumnExtremes(3), CInvalidArgException);
+    std::size_t count = 0;
+    EXPECT_THROW(table.Run(3, 0, count), CInvalidArgException);
+    EXPECT_THROW(table.Run(1, 2, count), CInvalidArgException);
+    EXPECT_THROW(Add(table, {"c", "5"}), CInvalidArgException);
+    EXPECT_THROW(Add(table, {"c", "5", "6", "7"}), CInvalidArgException);
+    auto* wrong = new CStringArray;  // taken, and deleted, even though it does not fit
+    wrong->Add(CString("c"));
+    EXPECT_THROW(table.Add(wrong), CInvalidArgException);
+    EXPECT_THROW(table.AppendRow("c", nullptr, 4), CInvalidArgException);
+    EXPECT_EQ(table.GetSize(), 2);
+    EXPECT_EQ(table.ColumnExtremes(2).max, 4.0);
+    auto* fits = new CStringArray;
+    fits->Add(CString("c"));
+    fits->Add(CString("5"));
+    fits->Add(CString("6"));
+    EXPECT_EQ(table.Add(fits), 2);
+    EXPECT_EQ(table[2]->GetAt(2).view(), "6");
+    EXPECT_EQ(table[1]->GetAt(2).view(), "4");
+}
+
+TEST(RowTableTest, RunsGiveEveryRowsValueAcrossBlocks) {
+    // More rows than one index block holds, every third one short.
+    CRowTable table;
+    table.Reset(3);
+    const std::size_t n = 70000;
+    for (std::size_t r = 0; r < n; ++r) {
+        const double values[2] = {static_cast<double>(r), -static_cast<double>(r)};
+        table.AppendRow(std::to_string(r), values, r % 3 == 0 ? 1 : 3);
+    }
+    ASSERT_EQ(table.Rows(), n);
+    for (int column : {1, 2}) {
+        std::size_t first = 0;
+        while (first < n) {
+            std::size_t count = 0;
+            const double* v = table.Run(column, first, count);
+            ASSERT_GE(count, 1u);
+            ASSERT_LE(first + count, n);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t r = first + i;
+                const double expected =
+                    r % 3 == 0 ? 0.0 : (column == 1 ? 1.0 : -1.0) * static_cast<double>(r);
+                ASSERT_EQ(v[i], expected) << r;
+            }
+            first += count;
+        }
+    }
+    EXPECT_EQ(table[65537]->GetAt(0).view(), "65537");
+    EXPECT_EQ(table[65537]->GetAt(2).view(), "-65537");
+}
+
+TEST(RowTableTest, PaddedCellsTakeNoMemory) {
+    // A 30,000-field header, then 30,000 lines of one field: 900 million cells, nearly all
+    // padding. Stored densely they would take gigabytes.
+    const int n = 30000;
+    std::string file = "T\nF0";
+    for (int c = 1; c < n; ++c)
+        file += ";F" + std::to_string(c);
+    file += "\n";
+    for (int r = 0; r < n; ++r)
+        file += std::to_string(r) + "\n";
+    CDiagram d(nullptr);
+    ASSERT_TRUE(Load(d, file));
+    ASSERT_EQ(d.m_aRows.GetSize(), n);
+    EXPECT_EQ(d.m_aRows[n - 1]->GetSize(), n);
+    EXPECT_EQ(d.m_aRows[n - 1]->GetAt(n - 1).view(), "");
+    EXPECT_LT(d.m_aRows.MemoryBytes(), 4u << 20);
+}
