@@ -62,6 +62,7 @@ void CellValues::Clear() noexcept {
     m_rows = 0;
     m_columns.clear();
     m_extremes.clear();
+    m_longestLabel = 0;
     m_firstRow = m_lastRow = nullptr;
 }
 
@@ -75,6 +76,8 @@ void CellValues::Begin(int nColumns) {
 
 void CellValues::AppendRow(const CStringArray& row) {
     const Slot slot = SlotOf(m_rows);
+    if (!row.IsEmpty())
+        m_longestLabel = std::max(m_longestLabel, row.GetData()[0].GetLength());
     const CString* cells = row.GetData() + 1;
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         auto& blocks = m_columns[c];

@@ -5,7 +5,8 @@
 // fast exact path for plain decimal numbers.
 //
 // CellValues keeps, for each curve column 1 .. nColumns - 1, the value of every row and the
-// extremes over its non-empty cells. Building the table never copies what it already holds.
+// extremes over its non-empty cells, and the length of the longest label. Building the table never
+// copies what it already holds.
 #pragma once
 
 #include <bit>
@@ -55,6 +56,8 @@ class CellValues {
     const Extremes& ColumnExtremes(int nColumn) const noexcept {
         return m_extremes[static_cast<std::size_t>(nColumn - 1)];
     }
+    // The byte length of the longest label (cell 0) of any row.
+    int LongestLabel() const noexcept { return m_longestLabel; }
 
   private:
     // Each column is stored on its own, so a pass over one curve reads only that curve's values.
@@ -87,6 +90,7 @@ class CellValues {
     std::size_t m_rows = 0;
     std::vector<std::vector<std::unique_ptr<double[]>>> m_columns;
     std::vector<Extremes> m_extremes;
+    int m_longestLabel = 0;
     // Identity of the rows the table was built from.
     const CStringArray* m_firstRow = nullptr;
     const CStringArray* m_lastRow = nullptr;

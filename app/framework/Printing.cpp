@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -101,5 +102,32 @@ BOOL CPrinterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     const QString text = QString::fromUtf8(lpszString, std::max(0, nCount));
     const qreal ascent = QFontMetricsF(font, m_painter.device()).ascent();
     m_painter.drawText(QPointF(left, y + ascent), text);
+    return TRUE;
+}
+
+int CPrinterDC::GetClipBox(LPRECT lpRect) const {
+    const QPaintDevice* device = m_painter.device();
+    if (!device) {
+        return CDC::GetClipBox(lpRect);
+    }
+    // The page's dots mapped back to logical units, widened by a dot for the rounding of the
+    // mapping.
+    const QRectF page = m_painter.combinedTransform().inverted().mapRect(
+        QRectF(0, 0, device->width(), device->height()));
+    static constexpr double kLimit = 1e9;
+    const auto edge = [](double v) { return static_cast<LONG>(std::clamp(v, -kLimit, kLimit)); };
+    *lpRect = RECT{edge(std::floor(page.left())) - 1, edge(std::floor(page.top())) - 1,
+                   edge(std::ceil(page.right())) + 1, edge(std::ceil(page.bottom())) + 1};
+    return SIMPLEREGION;
+}
+
+BOOL CPrinterDC::GetTextMetrics(LPTEXTMETRIC lptm) const {
+    // Text is measured with the font engine, as on screen; the glyphs themselves come from Qt,
+    // so their ink is given a whole cell of room beyond the box.
+    FontFace& face = FontEngine::Instance().FaceFor(Font());
+    lptm->tmHeight = face.CellHeight();
+    lptm->tmAscent = face.Ascent();
+    lptm->tmMaxCharWidth = face.MaxAdvance();
+    lptm->tmOverhang = face.InkMargin() + face.CellHeight();
     return TRUE;
 }

@@ -137,6 +137,7 @@ QImage& CView::EnsureBackingImage() {
 }
 
 void CView::paintEvent(QPaintEvent*) {
+    ++m_nPaints;
     QImage& image = EnsureBackingImage();
     {
         RasterDC dc(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
