@@ -132,6 +132,27 @@ TEST_F(ViewerTest, OpenShowsOneWindowDrawnAsTheRendererDrawsIt) {
         SameImage(Screen(view), Reference(m_data.Write("copy.csv", kEngineFile), view->size())));
 }
 
+TEST_F(ViewerTest, DrawingThroughTheWindowContextSchedulesARepaintAfterEveryPaint) {
+    OpenThroughDialog(m_data.Write("engine.csv", kEngineFile));
+    CQuorvelView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    Flush();
+    CDC* dc = view->GetDC();
+    RECT clip;
+    dc->GetClipBox(&clip);
+    EXPECT_EQ(clip, (RECT{0, 0, view->width(), view->height()}));
+    // Each pass after a paint needs a paint of its own, however many calls it makes.
+    for (int pass = 0; pass < 3; ++pass) {
+        const unsigned before = view->PaintCount();
+        for (int i = 0; i < 100; ++i)
+            dc->FillSolidRect(i, i, 3, 3, RGB(255, 0, 0));
+        view->m_pDiagram->Draw(dc);
+        Flush();
+        EXPECT_GT(view->PaintCount(), before) << "pass " << pass;
+    }
+    view->ReleaseDC(dc);
+}
+
 TEST_F(ViewerTest, RecentFileOpensAndASecondOpenOfThePathActivatesTheFirstWindow) {
     const std::string engine = m_data.Write("engine.csv", kEngineFile);
     const std::string battery = m_data.Write("battery.tsv", kOneCurveFile);
