@@ -88,6 +88,17 @@ void BM_DrawRaster(benchmark::State& state) {
     DrawPass(state, [] { return Ref{&dc}; });
 }
 
+// The same pass on a surface that claims to show everywhere, so no loop stops early: what the
+// stop saves.
+void BM_DrawRasterEveryRow(benchmark::State& state) {
+    static RasterDC image(800, 600);
+    struct EveryRow : ForwardingDC {
+        using ForwardingDC::ForwardingDC;
+        int GetClipBox(LPRECT lpRect) const override { return CDC::GetClipBox(lpRect); }
+    };
+    DrawPass(state, [] { return std::make_unique<EveryRow>(image); });
+}
+
 void BM_DrawTrace(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "w");
     TraceWriter writer(sink);
@@ -160,6 +171,12 @@ BENCHMARK(BM_DrawRaster)->Apply(Shapes);
 BENCHMARK(BM_DrawTrace)->Apply(Shapes);
 BENCHMARK_CAPTURE(BM_DrawVector, svg, VectorFormat::kSvg)->Apply(Shapes);
 BENCHMARK_CAPTURE(BM_DrawVector, pdf, VectorFormat::kPdf)->Apply(Shapes);
+// Ten million rows (a file of some 730 MB, written on first use): a repaint must not grow with it.
+BENCHMARK(BM_DrawRaster)->Args({10000000, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRasterEveryRow)
+    ->Args({1000000, 8})
+    ->Args({10000000, 8})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderToPng)->Args({1000000, 8})->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Load)->Args({10000000, 8})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderToPng)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,9 +8,24 @@
 // text background.
 #pragma once
 
+#include <climits>
+
 #include "drawing/Gdi.h"
 #include "platform/String.h"
 #include "platform/Types.h"
+
+// What GetClipBox found.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+
+// The metrics of a surface's current font that the drawing relies on, in device units.
+struct TEXTMETRIC {
+    LONG tmHeight = 0;        // the character cell: a text's box is this high
+    LONG tmAscent = 0;        // from the top of the box to the baseline
+    LONG tmMaxCharWidth = 0;  // the widest advance of any character of the font
+    LONG tmOverhang = 0;      // how far a glyph's ink may reach outside a text's box
+};
+using LPTEXTMETRIC = TEXTMETRIC*;
 
 class CDC {
   public:
@@ -53,6 +68,19 @@ class CDC {
         GetTextExtentPoint32(str.GetString(), str.GetLength(), &size);
         return size;
     }
+
+    // The smallest rectangle around every pixel a drawing call can still change (right and
+    // bottom excluded). A surface that cannot tell, or that must see every call (a trace),
+    // answers everywhere: the whole coordinate range. Returns SIMPLEREGION, or NULLREGION when
+    // nothing can change.
+    virtual int GetClipBox(LPRECT lpRect) const {
+        *lpRect = Everywhere();
+        return SIMPLEREGION;
+    }
+    // Metrics of the current font; FALSE when the surface cannot tell.
+    virtual BOOL GetTextMetrics(LPTEXTMETRIC) const { return FALSE; }
+
+    static constexpr RECT Everywhere() { return RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}; }
 };
 
 // Passes every call on to another surface. Derive from it to change one call in a test.
@@ -81,6 +109,8 @@ class ForwardingDC : public CDC {
     BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override {
         return m_target.GetTextExtentPoint32(lpszString, nCount, lpSize);
     }
+    int GetClipBox(LPRECT lpRect) const override { return m_target.GetClipBox(lpRect); }
+    BOOL GetTextMetrics(LPTEXTMETRIC lptm) const override { return m_target.GetTextMetrics(lptm); }
     using CDC::TextOut;
 
   protected:

@@ -1,5 +1,6 @@
 // The plot area and everything in it but the curves: the plot rectangle, the X grid with its
 // labels and caption, the Y grid with its numbers, the title and the legend.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "drawing/ClipReach.h"
 #include "drawing/PixelMath.h"
 #include "drawing/Select.h"
 
@@ -50,6 +52,26 @@ void DrawNumberedXAxis(CDiagram& d, CDC& dc) {
     }
 }
 
+// How many leading rows of the X axis can paint inside the surface's clip box. Row i paints its
+// grid line or stub and, when labelled, its tick, all in the current pen at x(i), and its label
+// centred on x(i): a box of at most (longest label's bytes) x (widest character) pixels, whose
+// ink reaches the font's overhang beyond it. Past the returned row nothing can paint inside,
+// whatever the running label position would have decided.
+INT_PTR AxisRowsToDraw(CDiagram& d, const CDC& dc, INT_PTR N, std::int64_t S) {
+    RECT clip;
+    dc.GetClipBox(&clip);
+    if (ClipReachesEnd(clip))
+        return N;
+    TEXTMETRIC tm;
+    if (!dc.GetTextMetrics(&tm))
+        return N;
+    const std::int64_t widest =
+        std::int64_t{d.Values().LongestLabel()} * std::max<LONG>(tm.tmMaxCharWidth, 0);
+    const std::int64_t labelReach = widest / 2 + std::max<LONG>(tm.tmOverhang, 0) + 1;
+    const std::int64_t reach = std::max(PenReach(CurrentPenWidth(dc)), labelReach);
+    return static_cast<INT_PTR>(RowsBeforeClipRight(N, d.m_rcPlot.left, S, 0, reach, clip));
+}
+
 // X axis with rows: one grid line or stub per row, the caption, and the labels thinned by their
 // running width. A label's text is fetched and measured only when it is drawn.
 void DrawRowXAxis(CDiagram& d, CDC& dc) {
@@ -74,7 +96,8 @@ void DrawRowXAxis(CDiagram& d, CDC& dc) {
 
     const std::int64_t S = d.m_nStepPixX;
     std::int64_t P = rc.left;  // running sum of the drawn labels' spacing
-    for (INT_PTR i = 0; i < N; ++i) {
+    const INT_PTR rows = AxisRowsToDraw(d, dc, N, S);
+    for (INT_PTR i = 0; i < rows; ++i) {
         const int x = SaturateToInt32(rc.left + i * S);
         dc.MoveTo(x, rc.bottom - 1);
         dc.LineTo(x, d.m_bGridX && i > 0 ? rc.top : rc.bottom + 4);

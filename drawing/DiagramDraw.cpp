@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "drawing/ClipReach.h"
 #include "drawing/PixelMath.h"
 #include "drawing/Select.h"
 #include "platform/Exceptions.h"
@@ -25,6 +26,21 @@ inline std::int32_t ValueRow(double v, int P, double s, std::int32_t B, std::int
         return SaturateToInt32(std::int64_t{B} - static_cast<std::int64_t>(q) + bottomShift);
     }
     return SaturatedSum(B, TruncToInt64(q), bottomShift);
+}
+
+// How many leading rows of a curve can paint inside the surface's clip box. Row c paints the
+// segment from the previous point, at x(c - 1) (x(0) for row 0), to x(c) >= x(c - 1), in the
+// current pen, and its mark from x(c) - z / 2 on: nothing left of x(c - 1) less the pen's reach
+// or the mark's size.
+std::size_t CurveRowsToDraw(const CDC& dc, std::size_t count, int L, std::int64_t S, int markSize) {
+    RECT clip;
+    dc.GetClipBox(&clip);
+    if (ClipReachesEnd(clip))
+        return count;
+    const std::int64_t reach =
+        std::max<std::int64_t>(PenReach(CurrentPenWidth(dc)), std::max(markSize, 0));
+    return static_cast<std::size_t>(
+        RowsBeforeClipRight(static_cast<std::int64_t>(count), L, S, 1, reach, clip));
 }
 
 }  // namespace
@@ -80,7 +96,7 @@ void CDiagram::DrawCurve(int nColumn) {
     std::int32_t rows[kChunk];
     std::int32_t prevX = L;
     std::int32_t prevY = ValueRow(0.0, P, s, B, bottomShift);
-    const auto count = static_cast<std::size_t>(N);
+    const std::size_t count = CurveRowsToDraw(dc, static_cast<std::size_t>(N), L, S, z);
     bool atPrevious = false;  // the surface's line position is (prevX, prevY)
     for (std::size_t first = 0; first < count;) {
         std::size_t n = 0;

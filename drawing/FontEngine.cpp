@@ -186,6 +186,34 @@ int FontFace::Measure(std::string_view text) {
     return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
 
+namespace {
+// A loaded glyph's advance in whole pixels.
+int AdvanceOf(FT_GlyphSlot slot) {
+    return static_cast<int>((slot->advance.x + 32) >> 6);
+}
+}  // namespace
+
+int FontFace::MaxAdvance() {
+    if (m_maxAdvance < 0) {
+        int widest = 0;
+        const FT_Long count = m_impl ? m_impl->face->num_glyphs : 0;
+        for (FT_Long i = 0; i < count; ++i)
+            widest = std::max(widest, LoadAdvance(static_cast<unsigned>(i)));
+        m_maxAdvance = widest;
+    }
+    return m_maxAdvance;
+}
+
+int FontFace::LoadAdvance(unsigned glyphIndex) {
+    FT_Face face = m_impl->face;
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0)
+        return 0;
+    FT_GlyphSlot slot = face->glyph;
+    if (m_impl->embolden)
+        FT_GlyphSlot_Embolden(slot);
+    return AdvanceOf(slot);
+}
+
 Glyph FontFace::Load(char32_t codePoint) {
     Glyph glyph;
     if (!m_impl)
@@ -197,7 +225,7 @@ Glyph FontFace::Load(char32_t codePoint) {
     FT_GlyphSlot slot = face->glyph;
     if (m_impl->embolden)
         FT_GlyphSlot_Embolden(slot);
-    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.advance = AdvanceOf(slot);
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
         return glyph;

@@ -56,6 +56,9 @@ class FontFace {
     // How far any glyph's ink may reach outside a text's box, in pixels.
     int InkMargin() const noexcept { return m_inkMargin; }
 
+    // The largest advance of any glyph of the face, worked out on first use (so no text is
+    // wider than its character count times this).
+    int MaxAdvance();
     // Sum of the advances of the decoded text.
     int Measure(std::string_view text);
     // The glyph of a code point (the font's missing glyph when it has none).
@@ -74,6 +77,8 @@ class FontFace {
     struct Impl;
     FontFace() = default;
     Glyph Load(char32_t codePoint);
+    // The advance of the glyph with this index, loaded as Load does (0 when it cannot be).
+    int LoadAdvance(unsigned glyphIndex);
 
     std::unique_ptr<Impl> m_impl;  // the FreeType face, null when no font was found
     std::string m_family;
@@ -83,6 +88,7 @@ class FontFace {
     int m_cellHeight = 0;
     int m_ascent = 0;
     int m_inkMargin = 0;
+    int m_maxAdvance = -1;  // not worked out yet
     std::array<Glyph, 128> m_ascii;
     std::array<bool, 128> m_asciiLoaded{};
     std::unordered_map<char32_t, Glyph> m_others;

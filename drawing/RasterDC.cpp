@@ -123,3 +123,12 @@ BOOL RasterDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize
     *lpSize = FontEngine::Instance().Measure(Font(), text);
     return TRUE;
 }
+
+int RasterDC::GetClipBox(LPRECT lpRect) const {
+    *lpRect = RECT{0, 0, m_width, m_height};
+    return m_width > 0 && m_height > 0 ? SIMPLEREGION : NULLREGION;
+}
+
+BOOL RasterDC::GetTextMetrics(LPTEXTMETRIC lptm) const {
+    return EngineTextMetrics(lptm);
+}

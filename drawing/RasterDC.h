@@ -37,6 +37,9 @@ class RasterDC : public SurfaceDC {
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) override;
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) override;
     BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override;
+    // The image.
+    int GetClipBox(LPRECT lpRect) const override;
+    BOOL GetTextMetrics(LPTEXTMETRIC lptm) const override;
     using CDC::TextOut;
 
   private:

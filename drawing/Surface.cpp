@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "drawing/FontEngine.h"
+
 LOGFONT SurfaceDC::DefaultFont() {
     LOGFONT lf{};
     lf.lfHeight = 16;
@@ -60,4 +62,13 @@ POINT SurfaceDC::MoveTo(int x, int y) {
     const POINT previous = Position();
     SetPosition(x, y);
     return previous;
+}
+
+BOOL SurfaceDC::EngineTextMetrics(LPTEXTMETRIC lptm) const {
+    FontFace& face = FontEngine::Instance().FaceFor(Font());
+    lptm->tmHeight = face.CellHeight();
+    lptm->tmAscent = face.Ascent();
+    lptm->tmMaxCharWidth = face.MaxAdvance();
+    lptm->tmOverhang = face.InkMargin();
+    return TRUE;
 }

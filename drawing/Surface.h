@@ -37,6 +37,9 @@ class SurfaceDC : public CDC {
     static LOGFONT DefaultFont();
 
   protected:
+    // The current font's metrics from the font engine, for surfaces that draw its glyphs.
+    BOOL EngineTextMetrics(LPTEXTMETRIC lptm) const;
+
     void SetPosition(int x, int y) noexcept {
         m_position = static_cast<std::uint32_t>(x) | std::uint64_t{static_cast<std::uint32_t>(y)}
                                                          << 32;

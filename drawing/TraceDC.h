@@ -21,6 +21,9 @@ class TracingDC : public ForwardingDC {
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) override;
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) override;
     BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override;
+    // A trace records every call of a pass, so the pass must not leave out what the surface
+    // below would clip: the trace answers everywhere.
+    int GetClipBox(LPRECT lpRect) const override { return CDC::GetClipBox(lpRect); }
     using CDC::TextOut;
 
   private:

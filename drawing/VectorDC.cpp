@@ -568,3 +568,8 @@ bool VectorDC::Finish(std::string& document, std::string& error) {
     document = std::move(svg);
     return true;
 }
+
+int VectorDC::GetClipBox(LPRECT lpRect) const {
+    *lpRect = RECT{0, 0, m_width, m_height};
+    return m_width > 0 && m_height > 0 ? SIMPLEREGION : NULLREGION;
+}

@@ -4,7 +4,9 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "app/framework/Placement.h"
@@ -191,5 +193,32 @@ BOOL CPrinterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     run.setPositions(positions);
     m_painter.setPen(Color(TextColor()));
     m_painter.drawGlyphRun(QPointF(0, 0), run);
+    return TRUE;
+}
+
+int CPrinterDC::GetClipBox(LPRECT lpRect) const {
+    const QPaintDevice* device = m_painter.device();
+    if (!device) {
+        return CDC::GetClipBox(lpRect);
+    }
+    // The page's dots mapped back to logical units, widened by a dot for the rounding of the
+    // mapping.
+    const QRectF page = m_painter.combinedTransform().inverted().mapRect(
+        QRectF(0, 0, device->width(), device->height()));
+    static constexpr double kLimit = 1e9;
+    const auto edge = [](double v) { return static_cast<LONG>(std::clamp(v, -kLimit, kLimit)); };
+    *lpRect = RECT{edge(std::floor(page.left())) - 1, edge(std::floor(page.top())) - 1,
+                   edge(std::ceil(page.right())) + 1, edge(std::ceil(page.bottom())) + 1};
+    return SIMPLEREGION;
+}
+
+BOOL CPrinterDC::GetTextMetrics(LPTEXTMETRIC lptm) const {
+    // Text is measured with the font engine, as on screen; the glyphs themselves come from Qt,
+    // so their ink is given a whole cell of room beyond the box.
+    FontFace& face = FontEngine::Instance().FaceFor(Font());
+    lptm->tmHeight = face.CellHeight();
+    lptm->tmAscent = face.Ascent();
+    lptm->tmMaxCharWidth = face.MaxAdvance();
+    lptm->tmOverhang = face.InkMargin() + face.CellHeight();
     return TRUE;
 }

@@ -130,6 +130,7 @@ QImage& CView::EnsureBackingImage() {
 }
 
 void CView::paintEvent(QPaintEvent*) {
+    ++m_nPaints;
     QImage* image = nullptr;
     // A paint that fails shows what it drew before the failure, and reports it once.
     AfxGuard(

@@ -65,6 +65,9 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
     // The backing image, sized to the client area. std::bad_alloc when it cannot be allocated.
     const QImage& BackingImage() const { return m_image; }
     QImage& EnsureBackingImage();
+    // How many times the view has been painted: a drawing made after the last paint still needs
+    // one.
+    unsigned PaintCount() const { return m_nPaints; }
 
     CDocument* m_pDocument = nullptr;
 
@@ -75,6 +78,7 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
   private:
     CMDIChildWnd* m_pFrame = nullptr;
     QImage m_image;
+    unsigned m_nPaints = 0;
     std::vector<std::unique_ptr<CDC>> m_dcs;
     // The failure the last paint reported: the same failure at the next repaints is not
     // reported again.

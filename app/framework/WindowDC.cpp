@@ -18,7 +18,13 @@ RasterDC& CWindowDC::Surface() const {
 }
 
 void CWindowDC::Touched() {
-    m_pView->update();
+    // One repaint per drawing pass, not one per call: until the view paints, the repaint already
+    // scheduled shows every later change as well.
+    const unsigned paints = m_pView->PaintCount();
+    if (m_scheduledAt != paints) {
+        m_pView->update();
+        m_scheduledAt = paints;
+    }
 }
 
 CGdiObject* CWindowDC::GetCurrentObject(UINT nObjectType) const {

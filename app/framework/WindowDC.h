@@ -1,10 +1,11 @@
-// The device context of a view's window: a raster surface on the view's backing image. Every
-// drawing call schedules a repaint, which puts the image on screen. A fresh surface is made when
-// the image has been reallocated (after a resize), so the context stays valid however long it is
-// held.
+// The device context of a view's window: a raster surface on the view's backing image. The first
+// drawing call after the view's last paint schedules a repaint, which puts the image on screen;
+// the calls after it need none of their own. A fresh surface is made when the image has been
+// reallocated (after a resize), so the context stays valid however long it is held.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "drawing/DC.h"
 #include "drawing/RasterDC.h"
@@ -29,6 +30,8 @@ class CWindowDC : public CDC {
     BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override {
         return Surface().GetTextExtentPoint32(lpszString, nCount, lpSize);
     }
+    int GetClipBox(LPRECT lpRect) const override { return Surface().GetClipBox(lpRect); }
+    BOOL GetTextMetrics(LPTEXTMETRIC lptm) const override { return Surface().GetTextMetrics(lptm); }
     using CDC::TextOut;
 
   private:
@@ -38,4 +41,6 @@ class CWindowDC : public CDC {
     CView* m_pView;
     mutable std::unique_ptr<RasterDC> m_surface;
     mutable const void* m_bits = nullptr;
+    // The view's paint count when this context last scheduled a repaint.
+    std::optional<unsigned> m_scheduledAt;
 };

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "app/MainFrm.h"
 #include "app/Resource.h"
 #include "app/framework/DocTemplate.h"
+#include "app/framework/Printing.h"
 #include "app/framework/RecentFiles.h"
 #include "diagram/Diagram.h"
 #include "drawing/RasterDC.h"
@@ -130,6 +132,27 @@ TEST_F(ViewerTest, OpenShowsOneWindowDrawnAsTheRendererDrawsIt) {
     m_data.Write("engine.csv", kOneCurveFile);
     EXPECT_TRUE(
         SameImage(Screen(view), Reference(m_data.Write("copy.csv", kEngineFile), view->size())));
+}
+
+TEST_F(ViewerTest, DrawingThroughTheWindowContextSchedulesARepaintAfterEveryPaint) {
+    OpenThroughDialog(m_data.Write("engine.csv", kEngineFile));
+    CQuorvelView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    Flush();
+    CDC* dc = view->GetDC();
+    RECT clip;
+    dc->GetClipBox(&clip);
+    EXPECT_EQ(clip, (RECT{0, 0, view->width(), view->height()}));
+    // Each pass after a paint needs a paint of its own, however many calls it makes.
+    for (int pass = 0; pass < 3; ++pass) {
+        const unsigned before = view->PaintCount();
+        for (int i = 0; i < 100; ++i)
+            dc->FillSolidRect(i, i, 3, 3, RGB(255, 0, 0));
+        view->m_pDiagram->Draw(dc);
+        Flush();
+        EXPECT_GT(view->PaintCount(), before) << "pass " << pass;
+    }
+    view->ReleaseDC(dc);
 }
 
 TEST_F(ViewerTest, RecentFileOpensAndASecondOpenOfThePathActivatesTheFirstWindow) {
@@ -437,4 +460,26 @@ TEST_F(ViewerTest, AboutBoxIsTemplate100) {
     Command(ID_APP_ABOUT);
     EXPECT_EQ(caption, "About Quorvel");
     EXPECT_EQ(texts, QStringList({"Quorvel Version 1.0"}));
+}
+
+// The printer's surface tells the pass its page in the painter's logical units, whatever the
+// painter's mapping, so a big file's page stops its loops where the page ends.
+TEST(PrinterSurface, ClipBoxIsThePageInLogicalUnits) {
+    QImage page(1000, 800, QImage::Format_RGB32);
+    QPainter painter(&page);
+    RECT box;
+    {
+        CPrinterDC dc(painter);
+        dc.GetClipBox(&box);
+        EXPECT_EQ(box, (RECT{-1, -1, 1001, 801}));  // a dot to spare for the mapping's rounding
+    }
+    painter.translate(100, 0);
+    painter.scale(2, 4);
+    CPrinterDC dc(painter);
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, (RECT{-51, -1, 451, 201}));
+    TEXTMETRIC tm;
+    ASSERT_TRUE(dc.GetTextMetrics(&tm));
+    EXPECT_GT(tm.tmMaxCharWidth, 0);
+    painter.end();
 }
