@@ -201,10 +201,13 @@ int CPrinterDC::GetClipBox(LPRECT lpRect) const {
     if (!device) {
         return CDC::GetClipBox(lpRect);
     }
-    // The page's dots mapped back to logical units, widened by a dot for the rounding of the
-    // mapping.
-    const QRectF page = m_painter.combinedTransform().inverted().mapRect(
+    // The page's dots mapped back to logical units, within the clip, widened by a dot for the
+    // rounding of the mapping.
+    QRectF page = m_painter.combinedTransform().inverted().mapRect(
         QRectF(0, 0, device->width(), device->height()));
+    // The picture's own area, where the page is mapped from a window's picture.
+    if (m_painter.hasClipping())
+        page = page.intersected(m_painter.clipBoundingRect());
     static constexpr double kLimit = 1e9;
     const auto edge = [](double v) { return static_cast<LONG>(std::clamp(v, -kLimit, kLimit)); };
     *lpRect = RECT{edge(std::floor(page.left())) - 1, edge(std::floor(page.top())) - 1,

@@ -462,8 +462,8 @@ TEST_F(ViewerTest, AboutBoxIsTemplate100) {
     EXPECT_EQ(texts, QStringList({"Quorvel Version 1.0"}));
 }
 
-// The printer's surface tells the pass its page in the painter's logical units, whatever the
-// painter's mapping, so a big file's page stops its loops where the page ends.
+// The printer's surface tells the pass its page in the window picture's units, so a big file's
+// page stops its loops where the picture ends.
 TEST(PrinterSurface, ClipBoxIsThePageInLogicalUnits) {
     QImage page(1000, 800, QImage::Format_RGB32);
     QPainter painter(&page);
@@ -473,11 +473,19 @@ TEST(PrinterSurface, ClipBoxIsThePageInLogicalUnits) {
         dc.GetClipBox(&box);
         EXPECT_EQ(box, (RECT{-1, -1, 1001, 801}));  // a dot to spare for the mapping's rounding
     }
-    painter.translate(100, 0);
-    painter.scale(2, 4);
-    CPrinterDC dc(painter);
-    dc.GetClipBox(&box);
-    EXPECT_EQ(box, (RECT{-51, -1, 451, 201}));
+    struct Case {
+        QSize picture;
+        RECT box;
+    };
+    // 400 x 300 is scaled by 2.5 to the page's width; 2000 x 500 by 0.5. Either way the box is
+    // the picture, not the rest of the page below it.
+    for (const Case& c :
+         {Case{{400, 300}, RECT{-1, -1, 401, 301}}, Case{{2000, 500}, RECT{-1, -1, 2001, 501}}}) {
+        CPrinterDC dc(painter, c.picture);
+        dc.GetClipBox(&box);
+        EXPECT_EQ(box, c.box) << c.picture.width() << "x" << c.picture.height();
+    }
+    CPrinterDC dc(painter, QSize(400, 300));
     TEXTMETRIC tm;
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
     EXPECT_GT(tm.tmMaxCharWidth, 0);
