@@ -13,6 +13,9 @@ struct DocumentInfo {
     std::string options;   // the settings that differ from the defaults, as options
 };
 
+// Appends the code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // The bytes decoded the way text is drawn (UTF-8, a byte that starts no valid sequence being one
 // U+FFFD) and encoded again as valid UTF-8.
 std::string DisplayUtf8(std::string_view bytes);

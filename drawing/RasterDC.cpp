@@ -97,21 +97,15 @@ BOOL RasterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     if (nCount == 0)
         return TRUE;
     const std::string_view text(lpszString, static_cast<std::size_t>(nCount));
-    FontFace& face = FontEngine::Instance().FaceFor(Font());
-    const long long width = face.Measure(text);
-    const long long height = face.CellHeight();
-    const long long left = TextCentered() ? x - width / 2 : x;
-    const long long margin = face.InkMargin();
-    if (left + width + margin <= 0 || left - margin >= m_width || y + height + margin <= 0 ||
-        y - margin >= m_height) {
+    const TextPlacement box = PlaceText(text, x, y);
+    if (box.Misses(m_width, m_height))
         return TRUE;
-    }
     const Canvas image = Image();
-    FillRect(image, left, y, left + width, y + height, PixelOf(kTextBackground));
-    const long long baseline = static_cast<long long>(y) + face.Ascent();
+    FillRect(image, box.left, y, box.left + box.width, y + box.height, PixelOf(kTextBackground));
+    const long long baseline = static_cast<long long>(y) + box.face.Ascent();
     const COLORREF color = TextColor();
-    face.ForEachGlyph(text, [&](const Glyph& glyph, int penX) {
-        BlendGlyph(image, glyph, left + penX, baseline, color);
+    box.face.ForEachGlyph(text, [&](const Glyph& glyph, int penX) {
+        BlendGlyph(image, glyph, box.left + penX, baseline, color);
     });
     return TRUE;
 }

@@ -72,3 +72,10 @@ BOOL SurfaceDC::EngineTextMetrics(LPTEXTMETRIC lptm) const {
     lptm->tmOverhang = face.InkMargin();
     return TRUE;
 }
+
+SurfaceDC::TextPlacement SurfaceDC::PlaceText(std::string_view text, int x, int y) const {
+    FontFace& face = FontEngine::Instance().FaceFor(Font());
+    const long long width = face.Measure(text);
+    return TextPlacement{
+        face, TextCentered() ? x - width / 2 : x, y, width, face.CellHeight(), face.InkMargin()};
+}

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "drawing/DC.h"
+
+class FontFace;
 
 class SurfaceDC : public CDC {
   public:
@@ -37,6 +40,19 @@ class SurfaceDC : public CDC {
     static LOGFONT DefaultFont();
 
   protected:
+    // Where a text goes in the current font: its box (its top at y, centred on x when the
+    // alignment says so) and how far any glyph's ink may reach beyond the box.
+    struct TextPlacement {
+        FontFace& face;
+        long long left, top, width, height, margin;
+        // True when neither the box nor any ink can land on a page of that size.
+        bool Misses(int pageWidth, int pageHeight) const noexcept {
+            return left + width + margin <= 0 || left - margin >= pageWidth ||
+                   top + height + margin <= 0 || top - margin >= pageHeight;
+        }
+    };
+    TextPlacement PlaceText(std::string_view text, int x, int y) const;
+
     // The current font's metrics from the font engine, for surfaces that draw its glyphs.
     BOOL EngineTextMetrics(LPTEXTMETRIC lptm) const;
 

@@ -80,24 +80,6 @@ cairo_font_face_t* CairoFace(const FontFace& face) {
     return created;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // cairo refuses text with Unicode's noncharacters (U+FDD0 .. U+FDEF and U+xxFFFE, U+xxFFFF) as
 // invalid, which would fail the whole document: they are handed over as U+FFFD.
 char32_t Acceptable(char32_t c) {
@@ -331,17 +313,19 @@ struct VectorDC::Impl {
             return {};
         std::string s = "<g fill-opacity=\"0\" xml:space=\"preserve\">\n";
         for (const SearchText& t : searchTexts) {
-            s += "<text x=\"" + Number(t.left) + "\" y=\"" + Number(t.baseline) +
-                 "\" font-family=\"" + XmlEscaped(t.family) + "\" font-size=\"" + Number(t.em) +
-                 "\"";
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "literal" + string.
+            s.append("<text x=\"").append(Number(t.left)).append("\" y=\"");
+            s.append(Number(t.baseline)).append("\" font-family=\"").append(XmlEscaped(t.family));
+            s.append("\" font-size=\"").append(Number(t.em)).append("\"");
             if (t.bold)
                 s += " font-weight=\"bold\"";
             if (t.italic)
                 s += " font-style=\"italic\"";
             if (t.width > 0) {
-                s += " textLength=\"" + Number(t.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+                s.append(" textLength=\"").append(Number(t.width));
+                s.append("\" lengthAdjust=\"spacingAndGlyphs\"");
             }
-            s += ">" + XmlEscaped(t.utf8) + "</text>\n";
+            s.append(">").append(XmlEscaped(t.utf8)).append("</text>\n");
         }
         s += "</g>\n";
         return s;
@@ -465,17 +449,15 @@ BOOL VectorDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     if (nCount == 0 || m_impl->finished)
         return TRUE;
     const std::string_view text(lpszString, static_cast<std::size_t>(nCount));
-    FontFace& face = FontEngine::Instance().FaceFor(Font());
-    const long long width = face.Measure(text);
-    const long long height = face.CellHeight();
-    const long long left = TextCentered() ? x - width / 2 : x;
-    const long long margin = face.InkMargin();
-    if (left + width + margin <= 0 || left - margin >= m_width || y + height + margin <= 0 ||
-        y - margin >= m_height) {
+    const TextPlacement box = PlaceText(text, x, y);
+    if (box.Misses(m_width, m_height))
         return TRUE;
-    }
+    FontFace& face = box.face;
+    const long long width = box.width;
+    const long long left = box.left;
+    const long long margin = box.margin;
     Impl& d = *m_impl;
-    d.FillBox(left, y, left + width, y + height, kTextBackground);
+    d.FillBox(left, y, left + width, y + box.height, kTextBackground);
     cairo_font_face_t* cairoFace = face.File().empty() ? nullptr : CairoFace(face);
     if (!cairoFace)
         return TRUE;  // no font at all: the raster surface draws the box alone too
