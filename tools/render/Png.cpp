@@ -99,11 +99,13 @@ class ImageData {
     ImageData& operator=(const ImageData&) = delete;
 
     // Level 3 with the rows' "up" filter: the rows of a diagram repeat, and the stronger levels
-    // cost twice the time for a tenth less size. zlib writes the raw stream; its header (32K
-    // window, fast level) and check sum are ours, as Adler32 is several times quicker than zlib's.
+    // cost twice the time for a tenth less size. Memory level 5 (smaller match tables than the
+    // default 8) was a tenth quicker and no bigger on the pictures of the examples. zlib writes the
+    // raw stream; its header (32K window, fast level) and check sum are ours, as Adler32 is several
+    // times quicker than zlib's.
     bool Open() {
         std::memset(&m_z, 0, sizeof m_z);
-        m_open = deflateInit2(&m_z, 3, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_open = deflateInit2(&m_z, 3, Z_DEFLATED, -15, 5, Z_DEFAULT_STRATEGY) == Z_OK;
         m_buffer[0] = 0x78;
         m_buffer[1] = 0x5E;
         m_used = 2;
@@ -171,15 +173,25 @@ std::string WriteChunks(const RasterDC& image,
     // bytes go out as one 4-byte store whose last byte the next pixel overwrites (the row has
     // one byte to spare at its end).
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3 + 2);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* src = image.Pixels() + static_cast<std::size_t>(y) * image.Stride();
         const std::uint32_t* above = y > 0 ? src - image.Stride() : nullptr;
         unsigned char* dst = row.data() + 1;
         row[0] = above ? 2 : 0;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t rgb = above ? ByteDifference(src[x], above[x]) : src[x];
-            const std::uint32_t bytes = ToBigEndian(rgb << 8);  // R, G, B, 0 in memory
-            std::memcpy(dst + 3 * static_cast<std::size_t>(x), &bytes, 4);
+        if (!above) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t bytes = ToBigEndian(src[x] << 8);  // R, G, B, 0 in memory
+                std::memcpy(dst + 3 * static_cast<std::size_t>(x), &bytes, 4);
+            }
+        } else if (std::memcmp(src, above, rowBytes) == 0) {
+            // A third of a diagram's rows repeat the one above: their difference is all zeros.
+            std::memset(dst, 0, row.size() - 1);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t bytes = ToBigEndian(ByteDifference(src[x], above[x]) << 8);
+                std::memcpy(dst + 3 * static_cast<std::size_t>(x), &bytes, 4);
+            }
         }
         if (!data->Add(row.data(), row.size() - 1, y + 1 == height))
             return "the PNG could not be written";
