@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,8 +24,15 @@ Wide CeilDiv(Wide a, Wide b) {
 void FillRow(const Canvas& canvas, int y, long long from, long long to, std::uint32_t pixel) {
     from = std::max(from, 0LL);
     to = std::min<long long>(to, canvas.width);
-    if (from < to)
-        std::fill(canvas.Row(y) + from, canvas.Row(y) + to, pixel);
+    if (from >= to)
+        return;
+    std::uint32_t* p = canvas.Row(y) + from;
+    // White, the background of most fills, has four equal bytes: memset writes it many times
+    // faster than a loop of 32-bit stores.
+    if (pixel == (pixel & 0xFFu) * 0x01010101u)
+        std::memset(p, static_cast<int>(pixel & 0xFFu), static_cast<std::size_t>(to - from) * 4);
+    else
+        std::fill(p, p + (to - from), pixel);
 }
 
 void FillColumn(const Canvas& canvas, int x, long long from, long long to, std::uint32_t pixel) {

@@ -1,15 +1,25 @@
 #include "tools/render/Png.h"
 
-#include <png.h>
+#include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+// The PNG is written here rather than through libpng: the rows go from the 32-bit pixels straight
+// into their filtered form and on to zlib, without libpng's row copies and per-row filter pass,
+// which took about a third of the time of writing a picture of a small file.
 namespace {
 
 bool PrintableAscii(const std::string& s) {
@@ -20,47 +30,236 @@ bool PrintableAscii(const std::string& s) {
     return true;
 }
 
-// The PNG itself, apart from its caller: locals of a function that calls setjmp must not live
-// across the jump.
-std::string WriteChunks(const RasterDC& image, png_text* texts, int count, std::FILE* out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return "out of memory";
-    }
-    std::vector<png_byte> row(static_cast<std::size_t>(image.Width()) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return "the PNG could not be written";
-    }
-    png_init_io(png, out);
-    png_set_compression_level(png, 3);
-    // One fixed filter (up: the rows of a diagram repeat) instead of trying all five on every
-    // row, which took most of the time of a small picture.
-    png_set_filter(png, 0, PNG_FILTER_UP);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()),
-                 static_cast<png_uint_32>(image.Height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_text(png, info, texts, count);
-    png_write_info(png, info);
-    for (int y = 0; y < image.Height(); ++y) {
-        const std::uint32_t* src = image.Pixels() + static_cast<std::size_t>(y) * image.Stride();
-        for (int x = 0; x < image.Width(); ++x) {
-            row[3 * x] = static_cast<png_byte>(src[x] >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(src[x]);
+// a - b in each of the four bytes on its own, modulo 256 (no borrow from one byte into the next).
+constexpr std::uint32_t ByteDifference(std::uint32_t a, std::uint32_t b) {
+    constexpr std::uint32_t kHigh = 0x80808080u;
+    return ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
+}
+
+// The value whose bytes in memory are those of `v` from the most significant down.
+inline std::uint32_t ToBigEndian(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap32(v);
+    else
+        return v;
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    out.push_back(static_cast<char>(v >> 24));
+    out.push_back(static_cast<char>(v >> 16));
+    out.push_back(static_cast<char>(v >> 8));
+    out.push_back(static_cast<char>(v));
+}
+
+// One chunk (length, type, data, CRC of type and data) appended to `out`.
+void PutChunk(std::string& out, const char (&type)[5], const void* data, std::size_t size) {
+    PutU32(out, static_cast<std::uint32_t>(size));
+    out.append(type, 4);
+    out.append(static_cast<const char*>(data), size);
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32_z(crc, static_cast<const Bytef*>(data), size);
+    PutU32(out, static_cast<std::uint32_t>(crc));
+}
+
+// The signature, the header (8-bit RGB, no interlace) and the text chunks, in that order.
+std::string Head(int width, int height,
+                 const std::vector<std::pair<const char*, std::string>>& texts) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    PutU32(header, static_cast<std::uint32_t>(width));
+    PutU32(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // depth 8, RGB, deflate, adaptive, none
+    PutChunk(out, "IHDR", header.data(), header.size());
+    for (const auto& [key, text] : texts) {
+        // Plain ASCII goes into a tEXt chunk (keyword, 0, text), anything else into an
+        // uncompressed UTF-8 iTXt (keyword, 0, flag 0, method 0, no language, no translation).
+        std::string data(key);
+        if (PrintableAscii(text)) {
+            data.push_back('\0');
+            data += text;
+            PutChunk(out, "tEXt", data.data(), data.size());
+        } else {
+            data.append(5, '\0');
+            data += text;
+            PutChunk(out, "iTXt", data.data(), data.size());
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Deflates the rows into IDAT chunks written to `out` as the compressed bytes come.
+class ImageData {
+  public:
+    explicit ImageData(std::FILE* out) : m_out(out) {}
+    ~ImageData() {
+        if (m_open)
+            deflateEnd(&m_z);
+    }
+    ImageData(const ImageData&) = delete;
+    ImageData& operator=(const ImageData&) = delete;
+
+    // Level 3 with the rows' "up" filter: the rows of a diagram repeat, and the stronger levels
+    // cost twice the time for a tenth less size. Memory level 5 (smaller match tables than the
+    // default 8) was a tenth quicker and no bigger on the pictures of the examples. zlib writes the
+    // raw stream; its header (32K window, fast level) and check sum are ours, as Adler32 is several
+    // times quicker than zlib's.
+    bool Open() {
+        std::memset(&m_z, 0, sizeof m_z);
+        m_open = deflateInit2(&m_z, 3, Z_DEFLATED, -15, 5, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_buffer[0] = 0x78;
+        m_buffer[1] = 0x5E;
+        m_used = 2;
+        return m_open;
+    }
+
+    bool Add(const unsigned char* data, std::size_t size, bool last) {
+        m_adler = Adler32(m_adler, data, size);
+        m_z.next_in = const_cast<Bytef*>(data);
+        m_z.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            m_z.next_out = reinterpret_cast<Bytef*>(m_buffer) + m_used;
+            m_z.avail_out = static_cast<uInt>(sizeof m_buffer - m_used);
+            const int status = deflate(&m_z, last ? Z_FINISH : Z_NO_FLUSH);
+            if (status == Z_STREAM_ERROR)
+                return false;
+            m_used = sizeof m_buffer - m_z.avail_out;
+            if (m_used == sizeof m_buffer)
+                Flush();
+            if (last ? status == Z_STREAM_END : m_z.avail_in == 0 && m_z.avail_out != 0)
+                break;
+        }
+        if (last) {
+            if (m_used + 4 > sizeof m_buffer)
+                Flush();
+            for (int shift = 24; shift >= 0; shift -= 8)
+                m_buffer[m_used++] = static_cast<char>(m_adler >> shift);
+            Flush();
+        }
+        return true;
+    }
+
+  private:
+    void Flush() {
+        m_chunk.clear();
+        PutChunk(m_chunk, "IDAT", m_buffer, m_used);
+        std::fwrite(m_chunk.data(), 1, m_chunk.size(), m_out);
+        m_used = 0;
+    }
+
+    std::FILE* m_out;
+    z_stream m_z;
+    bool m_open = false;
+    char m_buffer[1 << 16];
+    std::size_t m_used = 0;
+    std::uint32_t m_adler = 1;
+    std::string m_chunk;
+};
+
+std::string WriteChunks(const RasterDC& image,
+                        const std::vector<std::pair<const char*, std::string>>& texts,
+                        std::FILE* out) {
+    const int width = image.Width();
+    const int height = image.Height();
+    if (width <= 0 || height <= 0)
+        return "a picture without pixels cannot be a PNG";
+    const std::string head = Head(width, height, texts);
+    std::fwrite(head.data(), 1, head.size(), out);
+
+    auto data = std::make_unique<ImageData>(out);
+    if (!data->Open())
+        return "out of memory";
+    // Each row is its filter type and three bytes a pixel: the first row as it is (type 0), the
+    // others as the difference to the row above (type 2, "up"), byte by byte modulo 256. A pixel's
+    // bytes go out as one 4-byte store whose last byte the next pixel overwrites (the row has
+    // one byte to spare at its end).
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3 + 2);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* src = image.Pixels() + static_cast<std::size_t>(y) * image.Stride();
+        const std::uint32_t* above = y > 0 ? src - image.Stride() : nullptr;
+        unsigned char* dst = row.data() + 1;
+        row[0] = above ? 2 : 0;
+        if (!above) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t bytes = ToBigEndian(src[x] << 8);  // R, G, B, 0 in memory
+                std::memcpy(dst + 3 * static_cast<std::size_t>(x), &bytes, 4);
+            }
+        } else if (std::memcmp(src, above, rowBytes) == 0) {
+            // A third of a diagram's rows repeat the one above: their difference is all zeros.
+            std::memset(dst, 0, row.size() - 1);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t bytes = ToBigEndian(ByteDifference(src[x], above[x]) << 8);
+                std::memcpy(dst + 3 * static_cast<std::size_t>(x), &bytes, 4);
+            }
+        }
+        if (!data->Add(row.data(), row.size() - 1, y + 1 == height))
+            return "the PNG could not be written";
+    }
+    std::string end;
+    PutChunk(end, "IEND", "", 0);
+    std::fwrite(end.data(), 1, end.size(), out);
     if (std::fflush(out) != 0 || std::ferror(out))
         return std::strerror(errno);
     return {};
 }
 
 }  // namespace
+
+std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, std::size_t size) {
+    constexpr std::uint32_t kBase = 65521;  // the largest prime below 2^16
+    // At most this many bytes between reductions keep s2 within 32 bits (zlib's NMAX).
+    constexpr std::size_t kBlock = 5552;
+    std::uint32_t s1 = adler & 0xFFFF;
+    std::uint32_t s2 = adler >> 16;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: s1 gains their sum, s2 gains 16 times the s1 before them plus
+    // byte i weighted 16 - i.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsHigh = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsLow = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (size >= 16) {
+        const std::size_t n = std::min(size, kBlock) / 16;
+        __m128i sum = zero;       // the bytes so far in this block, in two 64-bit halves
+        __m128i prefix = zero;    // the sum before each 16 bytes, added up
+        __m128i weighted = zero;  // the bytes times their weights, in four 32-bit lanes
+        for (std::size_t i = 0; i < n; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
+            prefix = _mm_add_epi32(prefix, sum);
+            sum = _mm_add_epi32(sum, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted,
+                                     _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsHigh));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsLow));
+        }
+        alignas(16) std::uint32_t lanes[3][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sum);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), prefix);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+        const std::uint64_t blockSum = std::uint64_t{lanes[0][0]} + lanes[0][2];
+        const std::uint64_t prefixSum = std::uint64_t{lanes[1][0]} + lanes[1][2];
+        const std::uint64_t weightedSum =
+            std::uint64_t{lanes[2][0]} + lanes[2][1] + lanes[2][2] + lanes[2][3];
+        s2 = static_cast<std::uint32_t>(
+            (s2 + std::uint64_t{s1} * 16 * n + 16 * prefixSum + weightedSum) % kBase);
+        s1 = static_cast<std::uint32_t>((s1 + blockSum) % kBase);
+        data += 16 * n;
+        size -= 16 * n;
+    }
+#endif
+    while (size > 0) {
+        const std::size_t n = std::min(size, kBlock);
+        for (std::size_t i = 0; i < n; ++i) {
+            s1 += data[i];
+            s2 += s1;
+        }
+        s1 %= kBase;
+        s2 %= kBase;
+        data += n;
+        size -= n;
+    }
+    return (s2 << 16) | s1;
+}
 
 std::string WritePng(const RasterDC& image, const DocumentInfo& info, const std::string& path) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -75,7 +274,7 @@ std::string WritePng(const RasterDC& image, const DocumentInfo& info, const std:
 
 std::string WritePng(const RasterDC& image, const DocumentInfo& info, std::FILE* out) {
     // Where the picture came from, before the pixels, and no time stamp, so the same drawing
-    // gives the same bytes. Plain ASCII goes into tEXt chunks, anything else into UTF-8 iTXt.
+    // gives the same bytes.
     std::vector<std::pair<const char*, std::string>> texts = {{"Software", info.software}};
     if (!info.title.empty())
         texts.emplace_back("Title", DisplayUtf8(info.title));
@@ -83,19 +282,5 @@ std::string WritePng(const RasterDC& image, const DocumentInfo& info, std::FILE*
         texts.emplace_back("Source", DisplayUtf8(info.source));
     if (!info.options.empty())
         texts.emplace_back("Options", DisplayUtf8(info.options));
-    std::vector<png_text> chunks(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        png_text& t = chunks[i];
-        std::memset(&t, 0, sizeof t);
-        t.key = const_cast<char*>(texts[i].first);
-        t.text = texts[i].second.data();
-        if (PrintableAscii(texts[i].second)) {
-            t.compression = PNG_TEXT_COMPRESSION_NONE;
-            t.text_length = texts[i].second.size();
-        } else {
-            t.compression = PNG_ITXT_COMPRESSION_NONE;
-            t.itxt_length = texts[i].second.size();
-        }
-    }
-    return WriteChunks(image, chunks.data(), static_cast<int>(chunks.size()), out);
+    return WriteChunks(image, texts, out);
 }

@@ -2,6 +2,8 @@
 // chunks.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,3 +14,6 @@
 std::string WritePng(const RasterDC& image, const DocumentInfo& info, const std::string& path);
 // The same onto an open stream, which is flushed but not closed.
 std::string WritePng(const RasterDC& image, const DocumentInfo& info, std::FILE* out);
+
+// The Adler-32 check sum of `size` bytes continued from `adler` (1 to start), as zlib's adler32.
+std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, std::size_t size);
