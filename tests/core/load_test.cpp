@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "diagram/Split.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/TempFile.h"
 
@@ -364,4 +368,85 @@ TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
     const std::string small = dir.Write("small.csv", "T\nX;Y\n1;2\n");
     EXPECT_EXIT(_exit(LoadWithLittleMemory(small, big)), ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+namespace {
+
+// All that a load leaves, values and extremes as their bits.
+std::string LoadedState(const std::string& path, std::size_t twoThreadBytes) {
+    const std::size_t saved = g_nTwoThreadLoadBytes;
+    g_nTwoThreadLoadBytes = twoThreadBytes;
+    CDiagram d(nullptr);
+    CapturedMessages messages;
+    const Loaded loaded{d.Load(CString(path.c_str())), messages.texts()};
+    g_nTwoThreadLoadBytes = saved;
+    const auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return std::to_string(b);
+    };
+    std::string s = loaded.ok ? "loaded\n" : "failed\n";
+    for (const std::string& m : loaded.messages)
+        s += m + "\n";
+    s += std::string(d.m_strTitle.view()) + "\n" + std::to_string(d.m_nColumns) + " columns\n";
+    for (const CString& h : d.m_aHeader)
+        s += "[" + std::string(h.view()) + "]";
+    s += "\nlongest label " + std::to_string(d.m_aRows.LongestLabel()) + "\n";
+    for (int c = 1; c < d.m_nColumns; ++c) {
+        const CRowTable::Extremes& e = d.m_aRows.ColumnExtremes(c);
+        s += bits(e.min) + " " + bits(e.max) + (e.any ? " any\n" : " none\n");
+    }
+    for (const auto& row : d.m_aRows) {
+        s += std::string(row->Label());
+        for (int c = 1; c < d.m_nColumns; ++c)
+            s += row->IsEmptyAt(c) ? " -" : " " + bits(row->ValueAt(c));
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
+    // The data lines are cut in two at the first line end after their middle: the cut may fall
+    // on a CR LF, a lone CR, a blank line, the last line without an end, or after a 0x1A; a
+    // file may have fewer data lines than threads. Forced to split every file, the load must
+    // still leave the same table, header array and extremes, bit for bit.
+    std::vector<std::string> files;
+    // The middle swept across every byte of a few lines with CR LF ends.
+    for (int pad = 0; pad < 24; ++pad)
+        files.push_back("T\nX;Y;Z\n" + std::string(pad, 'x') + ";1\r\nb;2;-0\r\nc;0;3\r\nd\r\n");
+    files.push_back("T\nX;Y\n");
+    files.push_back("T\nX;Y\na;1");
+    files.push_back("T\nX;Y\na;1\n");
+    files.push_back("T\nX;Y\na;1\nb;2");
+    files.push_back("T\nX;Y\na;1\n\x1A" + std::string(100, '\n') + "b;2\n");
+    files.push_back("T\nX;Y\n" + std::string(100, '\n') + "a;1\n\x1A" + "b;2\n");
+    std::mt19937 rng(2024);
+    const char* fields[] = {"1",   "-0",  "0",     "-0.0", "nan",    "-nan", "inf",  "-inf",
+                            "1e5", "2.5", "abc",   "9:30", "3 4",    " 7 ",  "1e-3", "0x1p3",
+                            "5",   "5.0", "99.25", "-7",   "1.2.3e", "+4",   "\r",   "\xC3\xA9"};
+    const char* gaps[] = {";", ",", "\t", " ", ";;", " ; "};
+    const char* ends[] = {"\n", "\r\n", "\r\r\n", "\n\n", "\r\n\r\n"};
+    for (int i = 0; i < 400; ++i) {
+        std::string bytes = rng() % 8 == 0 ? "\nT\n\nX;A;B;C\n" : "T\nX;A;B;C\r\n";
+        const int lines = static_cast<int>(rng() % 14);
+        for (int l = 0; l < lines; ++l) {
+            const int n = static_cast<int>(rng() % 7);
+            for (int f = 0; f < n; ++f) {
+                if (f != 0 || rng() % 4 == 0)
+                    bytes += gaps[rng() % std::size(gaps)];
+                bytes += fields[rng() % std::size(fields)];
+            }
+            if (l + 1 < lines || rng() % 2 == 0)
+                bytes += ends[rng() % std::size(ends)];
+        }
+        if (rng() % 10 == 0)
+            bytes.insert(rng() % (bytes.size() + 1), 1, '\x1A');
+        files.push_back(bytes);
+    }
+    for (const std::string& bytes : files) {
+        TempFile file(bytes);
+        EXPECT_EQ(LoadedState(file.path(), 0), LoadedState(file.path(), SIZE_MAX)) << bytes;
+    }
 }
