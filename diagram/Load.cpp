@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <stop_token>
 #include <string_view>
@@ -97,10 +98,11 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         return !file.Failed();
     }
 
-    CStdioFile first;
-    CStdioFile second;
-    first.OpenPart(fd, begin, cut);
-    second.OpenPart(fd, cut);
+    // The first half is the rest of `file` up to the cut; the second is read on its own.
+    CStdioFile& first = file;
+    first.EndAt(cut);
+    auto second = std::make_unique<CStdioFile>();
+    second->OpenPart(fd, cut);
     CRowTable secondRows;
     secondRows.Reset(nColumns);
     bool anyFirst = false;
@@ -108,7 +110,7 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
     std::exception_ptr secondError;
     const auto readSecond = [&](std::stop_token stop) {
         try {
-            ReadDataLines(second, nColumns, secondRows, anySecond, stop);
+            ReadDataLines(*second, nColumns, secondRows, anySecond, stop);
         } catch (...) {
             secondError = std::current_exception();
         }
@@ -134,12 +136,14 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
     }
     if (secondError)
         std::rethrow_exception(secondError);
-    rows.Append(std::move(secondRows));
     if (anySecond)
-        SplitFields(second.LastLine(), std::string_view(), header);
+        SplitFields(second->LastLine(), std::string_view(), header);
     else if (anyFirst)
         SplitFields(first.LastLine(), std::string_view(), header);
-    return !second.Failed();
+    const bool secondRead = !second->Failed();
+    second.reset();  // its buffer is not needed any more
+    rows.Append(std::move(secondRows));
+    return secondRead;
 }
 
 }  // namespace

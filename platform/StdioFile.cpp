@@ -66,7 +66,7 @@ void CStdioFile::Start(int fd, bool owned, std::uint64_t begin, std::uint64_t en
     m_fd = fd;
     m_ownsFd = owned;
     if (!m_buffer)
-        m_buffer = std::make_unique<char[]>(kBufferSize);
+        m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     m_begin = m_end = 0;
     m_pos = begin;
     m_limit = end;
@@ -74,6 +74,16 @@ void CStdioFile::Start(int fd, bool owned, std::uint64_t begin, std::uint64_t en
     m_failed = false;
     m_mark = false;
     m_last = std::string_view();
+}
+
+void CStdioFile::EndAt(std::uint64_t end) noexcept {
+    if (end < m_pos) {
+        // The buffer already holds bytes past the end: drop them.
+        const std::uint64_t position = Position();
+        m_end = m_begin + static_cast<std::size_t>(end > position ? end - position : 0);
+        m_pos = end;
+    }
+    m_limit = end;
 }
 
 void CStdioFile::Close() noexcept {

@@ -65,6 +65,8 @@ class CStdioFile {
     // True once the reads have reached the end of the file or a 0x1A: all that is left of the
     // file then lies in the buffer.
     bool ReadToEnd() const noexcept { return m_eof; }
+    // Reads no further than offset `end` (at or after Position()): the file ends there.
+    void EndAt(std::uint64_t end) noexcept;
     // True once a 0x1A has ended the file.
     bool EndedAtMark() const noexcept { return m_mark; }
     void Close() noexcept;
