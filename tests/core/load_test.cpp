@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -445,8 +446,21 @@ TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
             bytes.insert(rng() % (bytes.size() + 1), 1, '\x1A');
         files.push_back(bytes);
     }
+    // Larger than the read buffer, so the cut lies beyond what the header's read brought in.
+    std::string big = "T\nX;A;B\n";
+    while (big.size() < (std::size_t{5} << 19)) {
+        big += std::to_string(rng() % 1000) + (rng() % 2 ? ";" : " ; ") +
+               std::to_string(static_cast<int>(rng() % 20000) - 10000) + "." +
+               std::to_string(rng() % 100) + (rng() % 3 ? ";-0\n" : "\r\n");
+    }
+    files.push_back(big);
     for (const std::string& bytes : files) {
         TempFile file(bytes);
-        EXPECT_EQ(LoadedState(file.path(), 0), LoadedState(file.path(), SIZE_MAX)) << bytes;
+        const std::string split = LoadedState(file.path(), 0);
+        const std::string whole = LoadedState(file.path(), SIZE_MAX);
+        // Only the first difference is shown: a diff of a large file would take far too long.
+        const auto diff = std::mismatch(split.begin(), split.end(), whole.begin(), whole.end());
+        EXPECT_TRUE(split == whole) << bytes.substr(0, 400) << "\nsplit load differs at \""
+                                    << std::string(diff.first, split.end()).substr(0, 80) << "\"";
     }
 }
