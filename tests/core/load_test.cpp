@@ -326,9 +326,9 @@ TEST(LoadTest, TheHeaderArrayEndsWithTheLastLinesFieldsWhereverTheReadBufferEnds
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Loads a small file, then the big one with only 600 MB of address space more than the process
-// holds; returns 0 when that threw std::bad_alloc and left no data and no message.
-int LoadWithLittleMemory(const std::string& small, const std::string& big) {
+// Loads a small file, then the big one with only `headroom` MB of address space more than the
+// process holds; returns 0 when that threw std::bad_alloc and left no data and no message.
+int LoadWithLittleMemory(const std::string& small, const std::string& big, long headroom = 600) {
     CDiagram d(nullptr);
     CapturedMessages messages;
     if (!d.Load(CString(small.c_str())) || d.m_aRows.GetSize() != 1)
@@ -339,7 +339,7 @@ int LoadWithLittleMemory(const std::string& small, const std::string& big) {
             pages = 0;
         std::fclose(statm);
     }
-    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (600L << 20);
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (headroom << 20);
     const rlimit rl{limit, limit};
     if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
         return 3;
@@ -368,6 +368,24 @@ TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
     const std::string big = dir.Write("wide.csv", wide);
     const std::string small = dir.Write("small.csv", "T\nX;Y\n1;2\n");
     EXPECT_EXIT(_exit(LoadWithLittleMemory(small, big)), ::testing::ExitedWithCode(0), "");
+
+    // The same when the memory runs out in the second half of the data lines, which the loader
+    // reads on a thread of its own: 24 MB of long labels with a value, which take about their
+    // bytes, then 24 MB of lines of a one-letter label, which take twelve times theirs.
+    std::string halves = "Title\nX;Y\n";
+    const std::string labelLine = std::string(2000, 'x') + ";1\n";
+    const std::size_t half = std::size_t{24} << 20;
+    halves.reserve(2 * half + labelLine.size());
+    while (halves.size() < half)
+        halves += labelLine;
+    halves.resize(2 * half);
+    for (std::size_t i = half; i < halves.size(); i += 2) {
+        halves[i] = 'a';
+        halves[i + 1] = '\n';
+    }
+    const std::string twoHalves = dir.Write("halves.csv", halves);
+    EXPECT_EXIT(_exit(LoadWithLittleMemory(small, twoHalves, 160)), ::testing::ExitedWithCode(0),
+                "");
 #endif
 }
 
