@@ -166,7 +166,7 @@ void Shapes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_Load)->Apply(Shapes);
+BENCHMARK(BM_Load)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_DrawRaster)->Apply(Shapes);
 BENCHMARK(BM_DrawTrace)->Apply(Shapes);
 BENCHMARK_CAPTURE(BM_DrawVector, svg, VectorFormat::kSvg)->Apply(Shapes);
@@ -178,7 +178,7 @@ BENCHMARK(BM_DrawRasterEveryRow)
     ->Args({10000000, 8})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderToPng)->Args({1000000, 8})->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Load)->Args({10000000, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderToPng)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadPadding)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPaddingToPng)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);

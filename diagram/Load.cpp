@@ -1,6 +1,16 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <new>
+#include <stop_token>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "diagram/Diagram.h"
@@ -24,6 +34,118 @@ COLORREF ColumnColor(const CArray<COLORREF>& palette, int j) {
     return RGB((50 * j) & 0xFF, (255 - 50 * j) & 0xFF, 255 / (j + 1));
 }
 
+// Reads the data lines left in `file` into `rows`, until the end or a stop is requested; `any`
+// becomes true once a line has been read.
+void ReadDataLines(CStdioFile& file, int nColumns, CRowTable& rows, bool& any,
+                   std::stop_token stop = {}) {
+    std::string_view line;
+    std::string_view label;
+    std::vector<double> values(static_cast<std::size_t>(nColumns - 1));
+    DataLineScratch scratch;
+    while (!stop.stop_requested() && file.ReadLine(line)) {
+        any = true;
+        // Surplus fields are dropped; the cells after the last field of a short line are empty.
+        const int stored = SplitDataLine(line, nColumns, label, values.data(), scratch);
+        if (stored != 0)  // else a blank line
+            rows.AppendRow(label, values.data(), stored);
+    }
+}
+
+// The offset just after the first LF at or after `from` in the file, or 0 when the file or a
+// 0x1A comes first.
+std::uint64_t LineEndAfter(int fd, std::uint64_t from) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(from));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n')
+                return from + static_cast<std::uint64_t>(i) + 1;
+            if (buffer[i] == 0x1A)
+                return 0;
+        }
+        from += static_cast<std::uint64_t>(n);
+    }
+}
+
+// Reads the data lines that follow the header into `rows` and leaves the fields of the last line
+// read in `header`, as if every line had been split into it. Returns false when a read failed.
+//
+// Enough bytes of them are read by two threads: the bytes are cut in two at a line end, each
+// thread reads its half into a table of its own, and the second table is then appended to the
+// first. Lines, and so rows, are exactly those of one pass; when the first half ends the file
+// early (a 0x1A, a read error) the second half is dropped, as one pass would never reach it. An
+// exception of either thread reaches the caller once both have ended.
+bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& header) {
+    const int fd = file.Descriptor();
+    std::uint64_t begin = 0;
+    std::uint64_t cut = 0;
+    struct stat st {};
+    if (!file.ReadToEnd() && fd >= 0 && ::fstat(fd, &st) == 0) {
+        begin = file.Position();
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        if (size > begin && size - begin >= g_nTwoThreadLoadBytes)
+            cut = LineEndAfter(fd, begin + (size - begin) / 2);
+    }
+    if (cut == 0) {
+        bool any = false;
+        ReadDataLines(file, nColumns, rows, any);
+        if (any)
+            SplitFields(file.LastLine(), std::string_view(), header);
+        return !file.Failed();
+    }
+
+    // The first half is the rest of `file` up to the cut; the second is read on its own.
+    CStdioFile& first = file;
+    first.EndAt(cut);
+    auto second = std::make_unique<CStdioFile>();
+    second->OpenPart(fd, cut);
+    CRowTable secondRows;
+    secondRows.Reset(nColumns);
+    bool anyFirst = false;
+    bool anySecond = false;
+    std::exception_ptr secondError;
+    const auto readSecond = [&](std::stop_token stop) {
+        try {
+            ReadDataLines(*second, nColumns, secondRows, anySecond, stop);
+        } catch (...) {
+            secondError = std::current_exception();
+        }
+    };
+    {
+        // Leaving this scope by an exception asks the worker to stop and waits for it.
+        std::jthread worker;
+        try {
+            worker = std::jthread(readSecond);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one reads the second half after the first.
+        }
+        ReadDataLines(first, nColumns, rows, anyFirst);
+        if (worker.joinable())
+            worker.join();
+        else if (!first.EndedAtMark() && !first.Failed())
+            readSecond(std::stop_token());
+    }
+    if (first.EndedAtMark() || first.Failed()) {
+        if (anyFirst)
+            SplitFields(first.LastLine(), std::string_view(), header);
+        return !first.Failed();
+    }
+    if (secondError)
+        std::rethrow_exception(secondError);
+    if (anySecond)
+        SplitFields(second->LastLine(), std::string_view(), header);
+    else if (anyFirst)
+        SplitFields(first.LastLine(), std::string_view(), header);
+    const bool secondRead = !second->Failed();
+    second.reset();  // its buffer is not needed any more
+    rows.Append(std::move(secondRows));
+    return secondRead;
+}
+
 }  // namespace
 
 bool CDiagram::Load(CString strPath) {
@@ -41,25 +163,12 @@ bool CDiagram::Load(CString strPath) {
     };
     resetData();
 
+    bool readFailed = false;
     try {
-        // Lines are read in place in the file's buffer; the file keeps the last one readable.
+        // Lines are read in place in the file's buffer. The header comes first; once it has
+        // given the columns, the rest of the file is data lines.
         std::string_view line;
-        bool splitLast = false;  // whether m_aHeader still has to be given the last line's fields
-        std::vector<double> values;  // the values of the data line being stored
-        DataLineScratch scratch;
-        while (file.ReadLine(line)) {
-            if (m_nColumns != 0) {
-                // A data line, split straight into the table. Surplus fields are dropped; the
-                // cells after the last field of a short line are empty.
-                std::string_view label;
-                const int stored = SplitDataLine(line, m_nColumns, label, values.data(), scratch);
-                splitLast = true;
-                if (stored == 0)
-                    continue;  // blank line
-                m_aRows.AppendRow(label, values.data(), stored);
-                continue;
-            }
-            splitLast = false;
+        while (m_nColumns == 0 && file.ReadLine(line)) {
             const int n = SplitFields(line, std::string_view(), m_aHeader);
             if (n == 1)
                 continue;  // blank line
@@ -84,19 +193,16 @@ bool CDiagram::Load(CString strPath) {
                 m_aStyles.Add(style);
             }
             m_aRows.Reset(m_nColumns);
-            values.resize(static_cast<std::size_t>(m_nColumns - 1));
         }
-        // m_aHeader ends up holding the fields of the last line read, as if every line had been
-        // split into it.
-        if (splitLast)
-            SplitFields(file.LastLine(), std::string_view(), m_aHeader);
+        if (m_nColumns != 0)
+            readFailed = !ReadData(file, m_nColumns, m_aRows, m_aHeader);
     } catch (const std::bad_alloc&) {
         // Out of memory part-way: give back what the file took, then let the caller report it.
         file.Close();
         resetData();
         throw;
     }
-    const bool failed = file.Failed();
+    const bool failed = readFailed || file.Failed();
     file.Close();
     if (failed) {
         ShowMessage(kMsgCannotRead, strPath);

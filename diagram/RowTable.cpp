@@ -160,6 +160,67 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
     ++m_nRows;
 }
 
+void CRowTable::Append(CRowTable&& other) {
+    if (&other == this || other.m_nWidth != m_nWidth)
+        throw CInvalidArgException();
+    if (other.m_nRows == 0) {
+        other.RemoveAll();
+        return;
+    }
+    if (m_segments.size() + other.m_segments.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::bad_alloc();
+    // Everything that can fail comes first: the index blocks, the room for the arena blocks and
+    // the empty cells.
+    const std::size_t rows = m_nRows + other.m_nRows;
+    const std::size_t blocks = (rows + kIndexBlock - 1) >> kIndexShift;
+    std::vector<std::unique_ptr<const Record*[]>> index;
+    index.reserve(blocks - m_index.size());
+    while (m_index.size() + index.size() < blocks)
+        index.push_back(std::make_unique_for_overwrite<const Record*[]>(kIndexBlock));
+    m_index.reserve(blocks);
+    m_arena.reserve(m_arena.size() + other.m_arena.size());
+    m_innerEmpty.reserve(m_innerEmpty.size() + other.m_innerEmpty.size());
+    std::deque<Segment> segments = m_segments;
+    for (Segment segment : other.m_segments) {
+        segment.firstRow += m_nRows;
+        segments.push_back(segment);
+    }
+
+    // From here on nothing throws.
+    m_nBytes += index.size() * kIndexBlock * sizeof(const Record*);
+    for (auto& block : index)
+        m_index.push_back(std::move(block));
+    // The other table's records name its segments, which now follow this table's.
+    const auto segmentBase = static_cast<std::uint32_t>(m_segments.size());
+    for (std::size_t i = 0; i < other.m_nRows; ++i) {
+        auto* r = const_cast<Record*>(other.RecordOf(i));
+        r->segment += segmentBase;
+        const std::size_t row = m_nRows + i;
+        m_index[row >> kIndexShift][row & (kIndexBlock - 1)] = r;
+    }
+    m_segments.swap(segments);
+    for (auto& block : other.m_arena)
+        m_arena.push_back(std::move(block));
+    m_nBytes += other.m_nBytes - other.m_index.size() * kIndexBlock * sizeof(const Record*);
+    for (const auto& [row, column] : other.m_innerEmpty)
+        m_innerEmpty.emplace_back(m_nRows + row, column);
+    // Folding the other table's extremes into these is folding its values one by one: a value
+    // replaces an extreme only when strictly beyond it, so each side keeps the first of equal
+    // values (0.0 and -0.0 alike), and NaN never enters.
+    for (std::size_t c = 0; c < m_extremes.size(); ++c) {
+        Extremes& e = m_extremes[c];
+        const Extremes& o = other.m_extremes[c];
+        e.any = e.any || o.any;
+        if (o.max > e.max)
+            e.max = o.max;
+        if (o.min < e.min)
+            e.min = o.min;
+    }
+    m_nLongestLabel = std::max(m_nLongestLabel, other.m_nLongestLabel);
+    m_nRows = rows;
+    other.RemoveAll();
+}
+
 INT_PTR CRowTable::Add(const CStringArray& row) {
     const INT_PTR size = row.GetSize();
     if (size < 1 || (m_nWidth != 0 && size != m_nWidth) || size > std::numeric_limits<int>::max())

@@ -121,6 +121,11 @@ class CRowTable {
     // Appends a row of `stored` cells: the label, then the values of curve cells 1 .. stored - 1
     // (1 <= stored <= width). The cells after them are empty. Used by the loader.
     void AppendRow(std::string_view label, const double* values, int stored);
+    // Appends the rows of `other`, a table of the same width, and leaves it empty (width 0). Labels
+    // and values stay where they are, only the row index grows; the extremes and the longest label
+    // come out exactly as if the rows had been appended one by one. Throws CInvalidArgException
+    // for another width; on std::bad_alloc both tables are as before.
+    void Append(CRowTable&& other);
 
     // The value of a curve cell, 0 when it is empty.
     double Value(int nColumn, std::size_t row) const;

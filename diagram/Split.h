@@ -2,6 +2,7 @@
 // copy every line it reads.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/Array.h"
@@ -26,3 +27,7 @@ struct DataLineScratch {
 // line. Splits exactly as SplitFields does.
 int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
                   DataLineScratch& scratch);
+
+// The loader reads the data lines with two threads once at least this many bytes of them follow
+// the header, and with one below. Tests lower it to split small files.
+inline std::size_t g_nTwoThreadLoadBytes = std::size_t{1} << 20;

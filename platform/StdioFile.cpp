@@ -50,18 +50,44 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT) {
     const int fd = OpenForReading(lpszFileName);
     if (fd < 0)
         return FALSE;
-    m_fd = fd;
-    if (!m_buffer)
-        m_buffer = std::make_unique<char[]>(kBufferSize);
-    m_begin = m_end = 0;
-    m_eof = false;
-    m_failed = false;
-    m_last = std::string_view();
+    Start(fd, true, 0, UINT64_MAX);
     return TRUE;
 }
 
+BOOL CStdioFile::OpenPart(int fd, std::uint64_t begin, std::uint64_t end) {
+    Close();
+    if (fd < 0 || begin > end)
+        return FALSE;
+    Start(fd, false, begin, end);
+    return TRUE;
+}
+
+void CStdioFile::Start(int fd, bool owned, std::uint64_t begin, std::uint64_t end) {
+    m_fd = fd;
+    m_ownsFd = owned;
+    if (!m_buffer)
+        m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    m_begin = m_end = 0;
+    m_pos = begin;
+    m_limit = end;
+    m_eof = false;
+    m_failed = false;
+    m_mark = false;
+    m_last = std::string_view();
+}
+
+void CStdioFile::EndAt(std::uint64_t end) noexcept {
+    if (end < m_pos) {
+        // The buffer already holds bytes past the end: drop them.
+        const std::uint64_t position = Position();
+        m_end = m_begin + static_cast<std::size_t>(end > position ? end - position : 0);
+        m_pos = end;
+    }
+    m_limit = end;
+}
+
 void CStdioFile::Close() noexcept {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_ownsFd)
         ::close(m_fd);
     m_fd = -1;
     m_begin = m_end = 0;
@@ -80,15 +106,27 @@ bool CStdioFile::Fill() {
         return false;
     KeepLastLine();
     for (;;) {
-        ssize_t n = ::read(m_fd, m_buffer.get(), kBufferSize);
+        const std::size_t want =
+            m_limit - m_pos < kBufferSize ? static_cast<std::size_t>(m_limit - m_pos) : kBufferSize;
+        if (want == 0) {
+            m_eof = true;
+            return false;
+        }
+        const ssize_t n = m_ownsFd ? ::read(m_fd, m_buffer.get(), want)
+                                   : ::pread(m_fd, m_buffer.get(), want, static_cast<off_t>(m_pos));
         if (n > 0) {
             m_begin = 0;
             m_end = static_cast<std::size_t>(n);
+            m_pos += static_cast<std::uint64_t>(n);
             // Text mode: the first 0x1A ends the file.
             if (const void* z = std::memchr(m_buffer.get(), kEndOfFile, m_end)) {
+                m_pos -= m_end;
                 m_end = static_cast<std::size_t>(static_cast<const char*>(z) - m_buffer.get());
+                m_pos += m_end;
                 m_eof = true;
-                ::close(m_fd);
+                m_mark = true;
+                if (m_ownsFd)
+                    ::close(m_fd);
                 m_fd = -1;
                 return m_end > 0;
             }

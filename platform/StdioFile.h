@@ -5,6 +5,7 @@
 // is read through one fixed buffer, so memory does not grow with the file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -39,6 +40,10 @@ class CStdioFile {
     // anything that is not a regular readable file (missing, a directory, a FIFO, a device, no
     // permission).
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags);
+    // Opens a part of a file that is open elsewhere: the bytes of descriptor fd from offset
+    // `begin` up to `end` (or to the end of the file), read with pread, so parts of one file can
+    // be read at the same time. The descriptor stays its owner's: Close leaves it open.
+    BOOL OpenPart(int fd, std::uint64_t begin, std::uint64_t end = UINT64_MAX);
 
     // Reads the next line without its line end into rString. Returns FALSE at the end of the
     // file, or when reading failed (then Failed() is true).
@@ -53,13 +58,29 @@ class CStdioFile {
     // True once a read has failed for a reason other than the end of the file.
     bool Failed() const noexcept { return m_failed; }
     bool IsOpen() const noexcept { return m_fd >= 0; }
+    // The descriptor, -1 once closed (also once a 0x1A has ended the file).
+    int Descriptor() const noexcept { return m_fd; }
+    // The offset in the file of the next byte ReadLine reads.
+    std::uint64_t Position() const noexcept { return m_pos - (m_end - m_begin); }
+    // True once the reads have reached the end of the file or a 0x1A: all that is left of the
+    // file then lies in the buffer.
+    bool ReadToEnd() const noexcept { return m_eof; }
+    // Reads no further than offset `end` (at or after Position()): the file ends there.
+    void EndAt(std::uint64_t end) noexcept;
+    // True once a 0x1A has ended the file.
+    bool EndedAtMark() const noexcept { return m_mark; }
     void Close() noexcept;
 
   private:
+    void Start(int fd, bool owned, std::uint64_t begin, std::uint64_t end);
     bool Fill();          // refills the buffer; false at the end, on 0x1A or on an error
     void KeepLastLine();  // copies the last line out of storage about to be reused
 
     int m_fd = -1;
+    bool m_ownsFd = true;
+    std::uint64_t m_pos = 0;             // the offset in the file after the last read
+    std::uint64_t m_limit = UINT64_MAX;  // the offset at which the part read ends
+    bool m_mark = false;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

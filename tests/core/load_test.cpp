@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "diagram/Split.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/TempFile.h"
 
@@ -321,9 +326,9 @@ TEST(LoadTest, TheHeaderArrayEndsWithTheLastLinesFieldsWhereverTheReadBufferEnds
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Loads a small file, then the big one with only 600 MB of address space more than the process
-// holds; returns 0 when that threw std::bad_alloc and left no data and no message.
-int LoadWithLittleMemory(const std::string& small, const std::string& big) {
+// Loads a small file, then the big one with only `headroom` MB of address space more than the
+// process holds; returns 0 when that threw std::bad_alloc and left no data and no message.
+int LoadWithLittleMemory(const std::string& small, const std::string& big, long headroom = 600) {
     CDiagram d(nullptr);
     CapturedMessages messages;
     if (!d.Load(CString(small.c_str())) || d.m_aRows.GetSize() != 1)
@@ -334,7 +339,7 @@ int LoadWithLittleMemory(const std::string& small, const std::string& big) {
             pages = 0;
         std::fclose(statm);
     }
-    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (600L << 20);
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (headroom << 20);
     const rlimit rl{limit, limit};
     if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
         return 3;
@@ -363,5 +368,117 @@ TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
     const std::string big = dir.Write("wide.csv", wide);
     const std::string small = dir.Write("small.csv", "T\nX;Y\n1;2\n");
     EXPECT_EXIT(_exit(LoadWithLittleMemory(small, big)), ::testing::ExitedWithCode(0), "");
+
+    // The same when the memory runs out in the second half of the data lines, which the loader
+    // reads on a thread of its own: 24 MB of long labels with a value, which take about their
+    // bytes, then 24 MB of lines of a one-letter label, which take twelve times theirs.
+    std::string halves = "Title\nX;Y\n";
+    const std::string labelLine = std::string(2000, 'x') + ";1\n";
+    const std::size_t half = std::size_t{24} << 20;
+    halves.reserve(2 * half + labelLine.size());
+    while (halves.size() < half)
+        halves += labelLine;
+    halves.resize(2 * half);
+    for (std::size_t i = half; i < halves.size(); i += 2) {
+        halves[i] = 'a';
+        halves[i + 1] = '\n';
+    }
+    const std::string twoHalves = dir.Write("halves.csv", halves);
+    EXPECT_EXIT(_exit(LoadWithLittleMemory(small, twoHalves, 160)), ::testing::ExitedWithCode(0),
+                "");
 #endif
+}
+
+namespace {
+
+// All that a load leaves, values and extremes as their bits.
+std::string LoadedState(const std::string& path, std::size_t twoThreadBytes) {
+    const std::size_t saved = g_nTwoThreadLoadBytes;
+    g_nTwoThreadLoadBytes = twoThreadBytes;
+    CDiagram d(nullptr);
+    CapturedMessages messages;
+    const Loaded loaded{d.Load(CString(path.c_str())), messages.texts()};
+    g_nTwoThreadLoadBytes = saved;
+    const auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return std::to_string(b);
+    };
+    std::string s = loaded.ok ? "loaded\n" : "failed\n";
+    for (const std::string& m : loaded.messages)
+        s += m + "\n";
+    s += std::string(d.m_strTitle.view()) + "\n" + std::to_string(d.m_nColumns) + " columns\n";
+    for (const CString& h : d.m_aHeader)
+        s += "[" + std::string(h.view()) + "]";
+    s += "\nlongest label " + std::to_string(d.m_aRows.LongestLabel()) + "\n";
+    for (int c = 1; c < d.m_nColumns; ++c) {
+        const CRowTable::Extremes& e = d.m_aRows.ColumnExtremes(c);
+        s += bits(e.min) + " " + bits(e.max) + (e.any ? " any\n" : " none\n");
+    }
+    for (const auto& row : d.m_aRows) {
+        s += std::string(row->Label());
+        for (int c = 1; c < d.m_nColumns; ++c)
+            s += row->IsEmptyAt(c) ? " -" : " " + bits(row->ValueAt(c));
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
+    // The data lines are cut in two at the first line end after their middle: the cut may fall
+    // on a CR LF, a lone CR, a blank line, the last line without an end, or after a 0x1A; a
+    // file may have fewer data lines than threads. Forced to split every file, the load must
+    // still leave the same table, header array and extremes, bit for bit.
+    std::vector<std::string> files;
+    // The middle swept across every byte of a few lines with CR LF ends.
+    for (int pad = 0; pad < 24; ++pad)
+        files.push_back("T\nX;Y;Z\n" + std::string(pad, 'x') + ";1\r\nb;2;-0\r\nc;0;3\r\nd\r\n");
+    files.push_back("T\nX;Y\n");
+    files.push_back("T\nX;Y\na;1");
+    files.push_back("T\nX;Y\na;1\n");
+    files.push_back("T\nX;Y\na;1\nb;2");
+    files.push_back("T\nX;Y\na;1\n\x1A" + std::string(100, '\n') + "b;2\n");
+    files.push_back("T\nX;Y\n" + std::string(100, '\n') + "a;1\n\x1A" + "b;2\n");
+    std::mt19937 rng(2024);
+    const char* fields[] = {"1",   "-0",  "0",     "-0.0", "nan",    "-nan", "inf",  "-inf",
+                            "1e5", "2.5", "abc",   "9:30", "3 4",    " 7 ",  "1e-3", "0x1p3",
+                            "5",   "5.0", "99.25", "-7",   "1.2.3e", "+4",   "\r",   "\xC3\xA9"};
+    const char* gaps[] = {";", ",", "\t", " ", ";;", " ; "};
+    const char* ends[] = {"\n", "\r\n", "\r\r\n", "\n\n", "\r\n\r\n"};
+    for (int i = 0; i < 400; ++i) {
+        std::string bytes = rng() % 8 == 0 ? "\nT\n\nX;A;B;C\n" : "T\nX;A;B;C\r\n";
+        const int lines = static_cast<int>(rng() % 14);
+        for (int l = 0; l < lines; ++l) {
+            const int n = static_cast<int>(rng() % 7);
+            for (int f = 0; f < n; ++f) {
+                if (f != 0 || rng() % 4 == 0)
+                    bytes += gaps[rng() % std::size(gaps)];
+                bytes += fields[rng() % std::size(fields)];
+            }
+            if (l + 1 < lines || rng() % 2 == 0)
+                bytes += ends[rng() % std::size(ends)];
+        }
+        if (rng() % 10 == 0)
+            bytes.insert(rng() % (bytes.size() + 1), 1, '\x1A');
+        files.push_back(bytes);
+    }
+    // Larger than the read buffer, so the cut lies beyond what the header's read brought in.
+    std::string big = "T\nX;A;B\n";
+    while (big.size() < (std::size_t{5} << 19)) {
+        big += std::to_string(rng() % 1000) + (rng() % 2 ? ";" : " ; ") +
+               std::to_string(static_cast<int>(rng() % 20000) - 10000) + "." +
+               std::to_string(rng() % 100) + (rng() % 3 ? ";-0\n" : "\r\n");
+    }
+    files.push_back(big);
+    for (const std::string& bytes : files) {
+        TempFile file(bytes);
+        const std::string split = LoadedState(file.path(), 0);
+        const std::string whole = LoadedState(file.path(), SIZE_MAX);
+        // Only the first difference is shown: a diff of a large file would take far too long.
+        const auto diff = std::mismatch(split.begin(), split.end(), whole.begin(), whole.end());
+        EXPECT_TRUE(split == whole) << bytes.substr(0, 400) << "\nsplit load differs at \""
+                                    << std::string(diff.first, split.end()).substr(0, 80) << "\"";
+    }
 }

@@ -1,6 +1,7 @@
 // The table of data rows: what it gives back, its checked indexes, and what it costs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -252,4 +253,90 @@ TEST(RowTableTest, PaddedCellsTakeNoMemory) {
     EXPECT_EQ(d.m_aRows[n - 1]->GetSize(), n);
     EXPECT_EQ(d.m_aRows[n - 1]->GetAt(n - 1).view(), "");
     EXPECT_LT(d.m_aRows.MemoryBytes(), 4u << 20);
+}
+
+namespace {
+
+// Everything a table gives back, with values and extremes as their bits.
+std::string Contents(const CRowTable& table) {
+    std::string s = "width " + std::to_string(table.Width()) + ", longest label " +
+                    std::to_string(table.LongestLabel()) + "\n";
+    const auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return std::to_string(b);
+    };
+    for (int c = 1; c < table.Width(); ++c) {
+        const CRowTable::Extremes& e = table.ColumnExtremes(c);
+        s += "column " + std::to_string(c) + ": " + bits(e.min) + " " + bits(e.max) + " " +
+             (e.any ? "any" : "none") + "\n";
+    }
+    for (const auto& row : table) {
+        s += std::string(row->Label());
+        for (int c = 1; c < table.Width(); ++c)
+            s += row->IsEmptyAt(c) ? " -" : " " + bits(row->ValueAt(c));
+        s += "\n";
+    }
+    for (int c = 1; c < table.Width(); ++c) {
+        for (std::size_t r = 0, count = 0; r < table.Rows(); r += count) {
+            const double* v = table.Run(c, r, count);
+            for (std::size_t i = 0; i < count; ++i)
+                s += bits(v[i]) == bits(table.Value(c, r + i)) ? "" : "run differs\n";
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(RowTableTest, AppendingATableIsAppendingItsRowsOneByOne) {
+    // Rows of every size, with the values that fold differently when folded in another order:
+    // 0.0 and -0.0 (equal, the first one stays), NaN (never an extreme), and equal maxima.
+    std::mt19937 rng(7);
+    const double pool[] = {0.0, -0.0, std::nan(""), 5.0, -5.0, 5.0, 1e300, -1e300, 2.5};
+    struct Row {
+        std::string label;
+        std::vector<double> values;
+        int stored;
+    };
+    std::vector<Row> rows(140000);
+    for (Row& row : rows) {
+        row.label = std::string(rng() % 12, static_cast<char>('a' + rng() % 26));
+        row.stored = 1 + static_cast<int>(rng() % 4);
+        // Column 3 holds only zeros of either sign and NaN, so its extremes are the first zero.
+        for (int c = 1; c < row.stored; ++c)
+            row.values.push_back(pool[rng() % (c == 3 ? 3 : std::size(pool))]);
+    }
+    const auto fill = [&](CRowTable& table, std::size_t from, std::size_t to) {
+        table.Reset(4);
+        for (std::size_t r = from; r < to; ++r)
+            table.AppendRow(rows[r].label, rows[r].values.data(), rows[r].stored);
+    };
+    CRowTable whole;
+    fill(whole, 0, rows.size());
+    const double more[3] = {0.0, 0.0, 0.0};  // equal to the zeros: no extreme moves
+    whole.AppendRow("after", more, 4);
+    const std::string expected = Contents(whole);
+    // Cuts at the start, at the end, in the first index block, and across block boundaries.
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{65535},
+                            std::size_t{65536}, std::size_t{70001}, rows.size() - 1, rows.size()}) {
+        CRowTable first;
+        CRowTable second;
+        fill(first, 0, cut);
+        fill(second, cut, rows.size());
+        first.Append(std::move(second));
+        EXPECT_EQ(second.Rows(), 0u);
+        first.AppendRow("after", more, 4);  // the joined table goes on growing
+        const std::string joined = Contents(first);
+        // Only the first difference is shown: a diff of the whole text would take far too long.
+        const auto diff =
+            std::mismatch(joined.begin(), joined.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(joined == expected)
+            << "cut at " << cut << ", first difference at \""
+            << std::string(diff.first, joined.end()).substr(0, 80) << "\"";
+    }
+    CRowTable narrow;
+    narrow.Reset(3);
+    EXPECT_THROW(whole.Append(std::move(narrow)), CInvalidArgException);
+    EXPECT_TRUE(Contents(whole) == expected);
 }
