@@ -409,8 +409,9 @@ std::string LoadedState(const std::string& path, std::size_t twoThreadBytes) {
         s += m + "\n";
     s += std::string(d.m_strTitle.view()) + "\n" + std::to_string(d.m_nColumns) + " columns\n";
     for (const CString& h : d.m_aHeader)
-        s += "[" + std::string(h.view()) + "]";
-    s += "\nlongest label " + std::to_string(d.m_aRows.LongestLabel()) + "\n";
+        s.append("[").append(h.view()).append("]");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "literal" + string.
+    s.append("\nlongest label ").append(std::to_string(d.m_aRows.LongestLabel())).append("\n");
     for (int c = 1; c < d.m_nColumns; ++c) {
         const CRowTable::Extremes& e = d.m_aRows.ColumnExtremes(c);
         s += bits(e.min) + " " + bits(e.max) + (e.any ? " any\n" : " none\n");
@@ -418,7 +419,7 @@ std::string LoadedState(const std::string& path, std::size_t twoThreadBytes) {
     for (const auto& row : d.m_aRows) {
         s += std::string(row->Label());
         for (int c = 1; c < d.m_nColumns; ++c)
-            s += row->IsEmptyAt(c) ? " -" : " " + bits(row->ValueAt(c));
+            s.append(" ").append(row->IsEmptyAt(c) ? "-" : bits(row->ValueAt(c)));
         s += "\n";
     }
     return s;

@@ -268,13 +268,14 @@ std::string Contents(const CRowTable& table) {
     };
     for (int c = 1; c < table.Width(); ++c) {
         const CRowTable::Extremes& e = table.ColumnExtremes(c);
-        s += "column " + std::to_string(c) + ": " + bits(e.min) + " " + bits(e.max) + " " +
-             (e.any ? "any" : "none") + "\n";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "literal" + string.
+        s.append("column ").append(std::to_string(c)).append(": ").append(bits(e.min));
+        s.append(" ").append(bits(e.max)).append(e.any ? " any\n" : " none\n");
     }
     for (const auto& row : table) {
         s += std::string(row->Label());
         for (int c = 1; c < table.Width(); ++c)
-            s += row->IsEmptyAt(c) ? " -" : " " + bits(row->ValueAt(c));
+            s.append(" ").append(row->IsEmptyAt(c) ? "-" : bits(row->ValueAt(c)));
         s += "\n";
     }
     for (int c = 1; c < table.Width(); ++c) {
