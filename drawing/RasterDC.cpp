@@ -110,14 +110,6 @@ BOOL RasterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     return TRUE;
 }
 
-BOOL RasterDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) {
-    if (nCount < 0 || (!lpszString && nCount > 0) || !lpSize)
-        return FALSE;
-    const std::string_view text(lpszString ? lpszString : "", static_cast<std::size_t>(nCount));
-    *lpSize = FontEngine::Instance().Measure(Font(), text);
-    return TRUE;
-}
-
 int RasterDC::GetClipBox(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, m_width, m_height};
     return m_width > 0 && m_height > 0 ? SIMPLEREGION : NULLREGION;

@@ -79,3 +79,11 @@ SurfaceDC::TextPlacement SurfaceDC::PlaceText(std::string_view text, int x, int 
     return TextPlacement{
         face, TextCentered() ? x - width / 2 : x, y, width, face.CellHeight(), face.InkMargin()};
 }
+
+BOOL SurfaceDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) {
+    if (nCount < 0 || (!lpszString && nCount > 0) || !lpSize)
+        return FALSE;
+    const std::string_view text(lpszString ? lpszString : "", static_cast<std::size_t>(nCount));
+    *lpSize = FontEngine::Instance().Measure(Font(), text);
+    return TRUE;
+}

@@ -20,6 +20,8 @@ class SurfaceDC : public CDC {
     UINT SetTextAlign(UINT nFlags) override;
     COLORREF SetTextColor(COLORREF crColor) override;
     POINT MoveTo(int x, int y) override;
+    // Text is measured with the font engine in the current font.
+    BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override;
     using CDC::TextOut;
 
     // The description of what is current, copied at selection.

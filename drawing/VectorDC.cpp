@@ -506,14 +506,6 @@ BOOL VectorDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     return TRUE;
 }
 
-BOOL VectorDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) {
-    if (nCount < 0 || (!lpszString && nCount > 0) || !lpSize)
-        return FALSE;
-    const std::string_view text(lpszString ? lpszString : "", static_cast<std::size_t>(nCount));
-    *lpSize = FontEngine::Instance().Measure(Font(), text);
-    return TRUE;
-}
-
 bool VectorDC::Finish(std::string& document, std::string& error) {
     Impl& d = *m_impl;
     if (d.finished) {

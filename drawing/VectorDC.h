@@ -38,7 +38,6 @@ class VectorDC : public SurfaceDC {
     BOOL Rectangle(int x1, int y1, int x2, int y2) override;
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) override;
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) override;
-    BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override;
     // The page, as on the raster surface: what lies beyond it is never written.
     int GetClipBox(LPRECT lpRect) const override;
     BOOL GetTextMetrics(LPTEXTMETRIC lptm) const override { return EngineTextMetrics(lptm); }

@@ -112,14 +112,6 @@ void CPrinterDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
     m_painter.fillRect(QRectF(x, y, cx, cy), Color(clr));
 }
 
-BOOL CPrinterDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) {
-    if (nCount < 0 || (!lpszString && nCount > 0) || !lpSize)
-        return FALSE;
-    *lpSize = FontEngine::Instance().Measure(
-        Font(), std::string_view(lpszString ? lpszString : "", static_cast<std::size_t>(nCount)));
-    return TRUE;
-}
-
 const QRawFont& CPrinterDC::RawFont(const FontFace& face) {
     auto key = std::make_pair(face.File(), face.EmPixels());
     auto found = m_rawFonts.find(key);
@@ -216,12 +208,9 @@ int CPrinterDC::GetClipBox(LPRECT lpRect) const {
 }
 
 BOOL CPrinterDC::GetTextMetrics(LPTEXTMETRIC lptm) const {
-    // Text is measured with the font engine, as on screen; the glyphs themselves come from Qt,
-    // so their ink is given a whole cell of room beyond the box.
-    FontFace& face = FontEngine::Instance().FaceFor(Font());
-    lptm->tmHeight = face.CellHeight();
-    lptm->tmAscent = face.Ascent();
-    lptm->tmMaxCharWidth = face.MaxAdvance();
-    lptm->tmOverhang = face.InkMargin() + face.CellHeight();
+    // Text is measured with the font engine, as on screen; the glyphs are drawn unhinted through
+    // Qt, so their ink is given a whole cell of room beyond the box.
+    EngineTextMetrics(lptm);
+    lptm->tmOverhang += lptm->tmHeight;
     return TRUE;
 }

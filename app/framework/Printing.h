@@ -36,7 +36,6 @@ class CPrinterDC : public SurfaceDC {
     BOOL Rectangle(int x1, int y1, int x2, int y2) override;
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) override;
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) override;
-    BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override;
     // The page, in the painter's logical units.
     int GetClipBox(LPRECT lpRect) const override;
     BOOL GetTextMetrics(LPTEXTMETRIC lptm) const override;

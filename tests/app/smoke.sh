@@ -36,6 +36,19 @@ wait_title() {
     fail "title \"$title\", expected \"$2\""
 }
 
+# Presses the key in the main window, waits up to five seconds for its title to change and prints
+# the title it then has.
+press_until_title_changes() {
+    local before
+    before=$(xdotool getwindowname "$main")
+    xdotool windowfocus --sync "$main" key "$1"
+    for _ in $(seq 50); do
+        [[ $(xdotool getwindowname "$main") != "$before" ]] && break
+        sleep 0.1
+    done
+    xdotool getwindowname "$main"
+}
+
 # Waits for a visible window with the exact name and prints its id.
 find_window() {
     local id
@@ -87,12 +100,7 @@ import -window root "$out/viewer-cascade.png" || fail "no screenshot"
 echo "screenshot: $out/viewer-cascade.png"
 
 # Ctrl+F4 closes the active window, the one opened last.
-xdotool windowfocus --sync "$main" key ctrl+F4
-for _ in $(seq 50); do
-    [[ $(xdotool getwindowname "$main") != "Quorvel - chamber.csv" ]] && break
-    sleep 0.1
-done
-title=$(xdotool getwindowname "$main")
+title=$(press_until_title_changes ctrl+F4)
 [[ $title == "Quorvel - engine.csv" || $title == "Quorvel - battery.tsv" ]] ||
     fail "Ctrl+F4 left the title \"$title\""
 window_menu t
@@ -123,12 +131,7 @@ xdotool search --onlyvisible --name "^Parameters\$" >/dev/null && fail "Esc left
 
 # Ctrl+W closes the active window too.
 before=$(xdotool getwindowname "$main")
-xdotool windowfocus --sync "$main" key ctrl+w
-for _ in $(seq 50); do
-    [[ $(xdotool getwindowname "$main") != "$before" ]] && break
-    sleep 0.1
-done
-title=$(xdotool getwindowname "$main")
+title=$(press_until_title_changes ctrl+w)
 [[ $title != "$before" && $title == "Quorvel - "* ]] || fail "Ctrl+W left the title \"$title\""
 
 # File > Exit; the recent-file list is written on the way out.
