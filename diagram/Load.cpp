@@ -42,13 +42,16 @@ void ReadDataLines(CStdioFile& file, int nColumns, CRowTable& rows, bool& any,
     std::string_view label;
     std::vector<double> values(static_cast<std::size_t>(nColumns - 1));
     DataLineScratch scratch;
+    bool read = false;  // written to `any` once: another thread's data may share its cache line
     while (!stop.stop_requested() && file.ReadLine(line)) {
-        any = true;
+        read = true;
         // Surplus fields are dropped; the cells after the last field of a short line are empty.
-        const int stored = SplitDataLine(line, nColumns, label, values.data(), scratch);
+        const int stored =
+            SplitDataLine(line, nColumns, label, values.data(), scratch, CStdioFile::kLinePadding);
         if (stored != 0)  // else a blank line
             rows.AppendRow(label, values.data(), stored);
     }
+    any = any || read;
 }
 
 // The offset just after the first LF at or after `from` in the file, or 0 when the file or a
@@ -98,21 +101,26 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         return !file.Failed();
     }
 
-    // The first half is the rest of `file` up to the cut; the second is read on its own.
+    // The first half is the rest of `file` up to the cut; the second is read on its own. All
+    // that the worker writes line by line lies in a block of its own cache lines, so the two
+    // threads never write to one line.
     CStdioFile& first = file;
     first.EndAt(cut);
-    auto second = std::make_unique<CStdioFile>();
-    second->OpenPart(fd, cut);
-    CRowTable secondRows;
-    secondRows.Reset(nColumns);
+    struct alignas(64) Second {
+        CStdioFile file;
+        CRowTable rows;
+        bool any = false;
+        std::exception_ptr error;
+    };
+    auto second = std::make_unique<Second>();
+    second->file.OpenPart(fd, cut);
+    second->rows.Reset(nColumns);
     bool anyFirst = false;
-    bool anySecond = false;
-    std::exception_ptr secondError;
-    const auto readSecond = [&](std::stop_token stop) {
+    const auto readSecond = [part = second.get(), nColumns](std::stop_token stop) {
         try {
-            ReadDataLines(*second, nColumns, secondRows, anySecond, stop);
+            ReadDataLines(part->file, nColumns, part->rows, part->any, stop);
         } catch (...) {
-            secondError = std::current_exception();
+            part->error = std::current_exception();
         }
     };
     {
@@ -134,15 +142,15 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
             SplitFields(first.LastLine(), std::string_view(), header);
         return !first.Failed();
     }
-    if (secondError)
-        std::rethrow_exception(secondError);
-    if (anySecond)
-        SplitFields(second->LastLine(), std::string_view(), header);
+    if (second->error)
+        std::rethrow_exception(second->error);
+    if (second->any)
+        SplitFields(second->file.LastLine(), std::string_view(), header);
     else if (anyFirst)
         SplitFields(first.LastLine(), std::string_view(), header);
-    const bool secondRead = !second->Failed();
-    second.reset();  // its buffer is not needed any more
-    rows.Append(std::move(secondRows));
+    const bool secondRead = !second->file.Failed();
+    second->file.Close();
+    rows.Append(std::move(second->rows));
     return secondRead;
 }
 

@@ -1,4 +1,6 @@
 #include <array>
+#include <bit>
+#include <cstdint>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -205,6 +207,58 @@ double FieldValue(const unsigned char* p, std::size_t n, const unsigned char* en
     return CellValue(scratch.GetString());
 }
 
+// Converts a plain decimal field at p (an optional sign, then at most eight digits with at most
+// one point among them) that a tab, comma or semicolon or the end of the line (`left` bytes on)
+// ends, when that field is exact by one division (see PlainDecimal). The field's bytes are
+// classified sixteen at a time, so 32 bytes after p must be readable. Returns the field's length
+// and stores its value, or returns 0 when the field takes the general path.
+inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left, double& value) {
+#ifdef __SSE2__
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto digit = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+    const auto dot =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+    const unsigned sign = (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    // The field runs up to the first byte that is neither a digit nor a point (nor a leading sign).
+    const auto length = static_cast<unsigned>(std::countr_zero(~(digit | dot | sign)));
+    const unsigned dots = dot & ((1u << length) - 1);
+    const unsigned digits = length - sign - (dots != 0 ? 1 : 0);
+    if ((dots & (dots - 1)) != 0 || digits - 1 > 7 || length > left)
+        return 0;
+    if (length < left && p[length] != ';' && p[length] != ',' && p[length] != '\t')
+        return 0;
+    // The digits without the point, the first one in the lowest byte.
+    std::uint64_t low, high;
+    std::memcpy(&low, p + sign, 8);
+    std::memcpy(&high, p + sign + 8, 8);
+    unsigned fraction = 0;
+    if (dots != 0) {
+        const auto at = static_cast<unsigned>(std::countr_zero(dots)) - sign;  // 0 .. 8
+        fraction = length - sign - at - 1;
+        const std::uint64_t before =
+            at >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * at)) - 1;
+        low = (low & before) | (((low >> 8) | (high << 56)) & ~before);
+    }
+    // The digits at the top, zeros below them; then pairs, fours and eights combined.
+    std::uint64_t t = (low ^ 0x3030303030303030) << (8 * (8 - digits));
+    t = t * 10 + (t >> 8);
+    t = (((t & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((t >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    const double magnitude =
+        static_cast<double>(t & 0xFFFFFFFF) / cell_value_detail::kPow10Exact[fraction];
+    value = p[0] == '-' ? -magnitude : magnitude;
+    return length;
+#else
+    (void)p;
+    (void)left;
+    (void)value;
+    return 0;
+#endif
+}
+
 }  // namespace
 
 int SplitFields(std::string_view line, std::string_view delimiters, CStringArray& fields) {
@@ -217,7 +271,7 @@ int SplitFields(std::string_view line, std::string_view delimiters, CStringArray
 }
 
 int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
-                  DataLineScratch& scratch) {
+                  DataLineScratch& scratch, std::size_t padding) {
     const auto isGap = [](unsigned char c) {
         return c == '\t' || c == ',' || c == ';' || c == ' ';
     };
@@ -232,6 +286,16 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
         if (count != 0) {
             // Most values are plain decimals: converted as they are scanned, when what ends the
             // number ends the field too.
+            const auto left = static_cast<std::size_t>(end - p);
+            double quick;
+            if (left + padding >= 32) {
+                if (const std::size_t n = QuickDecimal(p, left, quick)) {
+                    values[count - 1] = quick;
+                    p += n < left ? n + 1 : n;  // and the delimiter after it
+                    ++count;
+                    continue;
+                }
+            }
             const char* q = reinterpret_cast<const char*>(p);
             double v;
             if (PlainDecimal(q, line.data() + line.size(), v)) {

@@ -66,7 +66,7 @@ void CStdioFile::Start(int fd, bool owned, std::uint64_t begin, std::uint64_t en
     m_fd = fd;
     m_ownsFd = owned;
     if (!m_buffer)
-        m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize + kLinePadding);
     m_begin = m_end = 0;
     m_pos = begin;
     m_limit = end;
@@ -118,6 +118,7 @@ bool CStdioFile::Fill() {
             m_begin = 0;
             m_end = static_cast<std::size_t>(n);
             m_pos += static_cast<std::uint64_t>(n);
+            std::memset(m_buffer.get() + m_end, 0, kLinePadding);
             // Text mode: the first 0x1A ends the file.
             if (const void* z = std::memchr(m_buffer.get(), kEndOfFile, m_end)) {
                 m_pos -= m_end;
@@ -172,23 +173,19 @@ BOOL CStdioFile::ReadString(CString& rString) {
     }
 }
 
-BOOL CStdioFile::ReadLine(std::string_view& rLine) {
+BOOL CStdioFile::ReadLongLine(std::string_view& rLine) {
     if (m_begin == m_end && !Fill())
         return FALSE;
-    const char* start = m_buffer.get() + m_begin;
-    const std::size_t avail = m_end - m_begin;
-    if (const void* lf = std::memchr(start, '\n', avail)) {
-        std::size_t take = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-        m_begin += take + 1;
-        if (take > 0 && start[take - 1] == '\r')
-            --take;
-        rLine = m_last = std::string_view(start, take);
+    if (TakeLine(rLine))
         return TRUE;
-    }
-    // The line runs on past the buffer: assemble it (the previous line may live there).
+    // The line runs on past the buffer: assemble it (the previous line may live there), followed
+    // by the padding that a line in the buffer has.
     KeepLastLine();
     if (!ReadString(m_long))
         return FALSE;
-    rLine = m_last = m_long.view();
+    const std::size_t size = m_long.size();
+    static constexpr char kZeros[kLinePadding] = {};
+    m_long.Append(kZeros, kLinePadding);
+    rLine = m_last = std::string_view(m_long.data(), size);
     return TRUE;
 }

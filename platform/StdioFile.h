@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -50,8 +51,12 @@ class CStdioFile {
     BOOL ReadString(CString& rString);
 
     // Reads the next line like ReadString, without copying a line that lies whole in the read
-    // buffer: rLine views it, valid until the next read.
-    BOOL ReadLine(std::string_view& rLine);
+    // buffer: rLine views it, valid until the next read. At least kLinePadding readable bytes
+    // follow the line, so a scanner may read a few bytes at once past its end.
+    BOOL ReadLine(std::string_view& rLine) {
+        return m_begin != m_end && TakeLine(rLine) ? TRUE : ReadLongLine(rLine);
+    }
+    static constexpr std::size_t kLinePadding = 32;
     // The last line that ReadLine gave, kept readable after the reads that followed it.
     std::string_view LastLine() const noexcept { return m_last; }
 
@@ -73,7 +78,22 @@ class CStdioFile {
 
   private:
     void Start(int fd, bool owned, std::uint64_t begin, std::uint64_t end);
-    bool Fill();          // refills the buffer; false at the end, on 0x1A or on an error
+    bool Fill();  // refills the buffer; false at the end, on 0x1A or on an error
+    // Takes the next line when it ends in the buffer; false when the buffer holds no line end.
+    bool TakeLine(std::string_view& rLine) noexcept {
+        const char* start = m_buffer.get() + m_begin;
+        const std::size_t avail = m_end - m_begin;
+        const void* lf = std::memchr(start, '\n', avail);
+        if (!lf)
+            return false;
+        std::size_t take = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+        m_begin += take + 1;
+        if (take > 0 && start[take - 1] == '\r')
+            --take;
+        rLine = m_last = std::string_view(start, take);
+        return true;
+    }
+    BOOL ReadLongLine(std::string_view& rLine);  // ReadLine once the buffer holds no line end
     void KeepLastLine();  // copies the last line out of storage about to be reused
 
     int m_fd = -1;
@@ -81,7 +101,7 @@ class CStdioFile {
     std::uint64_t m_pos = 0;             // the offset in the file after the last read
     std::uint64_t m_limit = UINT64_MAX;  // the offset at which the part read ends
     bool m_mark = false;
-    std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<char[]> m_buffer;  // kLinePadding bytes longer than what it reads at once
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_eof = false;

@@ -325,6 +325,46 @@ TEST(LoadTest, TheHeaderArrayEndsWithTheLastLinesFieldsWhereverTheReadBufferEnds
     }
 }
 
+TEST(LoadTest, ANumberKeepsItsValueWhereverTheLineOrTheReadBufferEnds) {
+    // Numbers are scanned several bytes at a time, past the end of their line: what lies there
+    // (the next line, the end of the data read, or nothing but the padding of a line longer than
+    // the buffer) must not change them.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const auto fileEndingAt = [](std::size_t offset, const std::string& last) {
+        std::string bytes = "T\nX;Y;Z\n";
+        while (bytes.size() + 8 <= offset)
+            bytes += "a;1;2.5\n";
+        bytes += std::string(offset - bytes.size(), '\n');
+        return bytes + last;
+    };
+    const std::string longLabel(kBlock * 3 / 2, 'w');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double y, z;
+    };
+    const std::vector<Case> cases = {
+        {"file ends without a line end", fileEndingAt(100, "r;-12.5;7"), -12.5, 7},
+        {"file ends in the bytes of an earlier read", fileEndingAt(kBlock + 3, "r;1.5;2"), 1.5, 2},
+        {"line ends the read buffer", fileEndingAt(kBlock - 10, "r;31.25;8\n"), 31.25, 8},
+        {"number straddles the read buffer", fileEndingAt(kBlock - 4, "r;31.25;8\n"), 31.25, 8},
+        {"file ends the read buffer", fileEndingAt(kBlock - 9, "r;31.25;8"), 31.25, 8},
+        {"line longer than the buffer", fileEndingAt(100, longLabel + ";-0.125;99999999"), -0.125,
+         99999999},
+    };
+    for (const Case& c : cases) {
+        CDiagram d(nullptr);
+        ASSERT_TRUE(LoadBytes(d, c.bytes).ok) << c.name;
+        const CRowTable& rows = d.m_aRows;
+        ASSERT_GE(rows.Rows(), 1U) << c.name;
+        const std::size_t r = rows.Rows() - 1;
+        const std::string_view label = rows[static_cast<INT_PTR>(r)]->Label();
+        EXPECT_TRUE(label == "r" || label == longLabel) << c.name;
+        EXPECT_EQ(rows.Value(1, r), c.y) << c.name;
+        EXPECT_EQ(rows.Value(2, r), c.z) << c.name;
+    }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // Loads a small file, then the big one with only `headroom` MB of address space more than the
 // process holds; returns 0 when that threw std::bad_alloc and left no data and no message.
