@@ -137,16 +137,30 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
     }
     Segment& segment = SegmentFor(static_cast<std::uint32_t>(stored));
     const auto segmentIndex = static_cast<std::uint32_t>(m_segments.size() - 1);  // the last
-    void* place = Allocate(sizeof(Record) + RoundUp8(label.size()));
+    const std::size_t bytes = sizeof(Record) + RoundUp8(label.size());
+    void* place;
+    if (bytes <= m_freeBytes) {  // the common case, without a call
+        place = m_free;
+        m_free += bytes;
+        m_freeBytes -= bytes;
+    } else {
+        place = Allocate(bytes);
+    }
     Record* r = new (place) Record{segmentIndex, static_cast<std::uint32_t>(label.size())};
     if (!label.empty())
         std::memcpy(r + 1, label.data(), label.size());
 
+    // Neither the values read nor the extremes can lie in the segment: saying so lets the loop
+    // keep its pointers in registers.
     const std::size_t nValues = static_cast<std::size_t>(stored - 1);
+    const std::size_t stride = segment.capacity;
+    double* __restrict column = segment.values + segment.rows;
+    Extremes* __restrict extremes = m_extremes.data();
+    const double* __restrict in = values;
     for (std::size_t c = 0; c < nValues; ++c) {
-        const double v = values[c];
-        segment.values[c * segment.capacity + segment.rows] = v;
-        Extremes& e = m_extremes[c];
+        const double v = in[c];
+        column[c * stride] = v;
+        Extremes& e = extremes[c];
         e.any = true;
         if (v > e.max)
             e.max = v;

@@ -207,12 +207,25 @@ double FieldValue(const unsigned char* p, std::size_t n, const unsigned char* en
     return CellValue(scratch.GetString());
 }
 
+// Tab, comma and semicolon, the default delimiters, and with the space the gaps between fields.
+constexpr auto kIsDelimiter = [] {
+    std::array<bool, 256> table{};
+    table['\t'] = table[','] = table[';'] = true;
+    return table;
+}();
+constexpr auto kIsGap = [] {
+    std::array<bool, 256> table = kIsDelimiter;
+    table[' '] = true;
+    return table;
+}();
+
 // Converts a plain decimal field at p (an optional sign, then at most eight digits with at most
 // one point among them) that a tab, comma or semicolon or the end of the line (`left` bytes on)
 // ends, when that field is exact by one division (see PlainDecimal). The field's bytes are
 // classified sixteen at a time, so 32 bytes after p must be readable. Returns the field's length
 // and stores its value, or returns 0 when the field takes the general path.
-inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left, double& value) {
+[[gnu::always_inline]] inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left,
+                                                       double& value) {
 #ifdef __SSE2__
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
@@ -220,14 +233,16 @@ inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left, double
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
     const auto dot =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
-    const unsigned sign = (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    const bool negative = p[0] == '-';
+    const unsigned sign = (negative || p[0] == '+') ? 1 : 0;
     // The field runs up to the first byte that is neither a digit nor a point (nor a leading sign).
     const auto length = static_cast<unsigned>(std::countr_zero(~(digit | dot | sign)));
     const unsigned dots = dot & ((1u << length) - 1);
     const unsigned digits = length - sign - (dots != 0 ? 1 : 0);
-    if ((dots & (dots - 1)) != 0 || digits - 1 > 7 || length > left)
-        return 0;
-    if (length < left && p[length] != ';' && p[length] != ',' && p[length] != '\t')
+    // One point at most, one to eight digits, ended by a delimiter or the line's end (the byte
+    // there is readable either way).
+    const bool ended = length == left || kIsDelimiter[p[length]];
+    if (((dots & (dots - 1)) != 0) | (digits - 1 > 7) | (length > left) | !ended)
         return 0;
     // The digits without the point, the first one in the lowest byte.
     std::uint64_t low, high;
@@ -237,9 +252,9 @@ inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left, double
     if (dots != 0) {
         const auto at = static_cast<unsigned>(std::countr_zero(dots)) - sign;  // 0 .. 8
         fraction = length - sign - at - 1;
-        const std::uint64_t before =
-            at >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * at)) - 1;
-        low = (low & before) | (((low >> 8) | (high << 56)) & ~before);
+        // The bytes before the point; two shifts, as one of 64 bits would be undefined.
+        const std::uint64_t after = (~std::uint64_t{0} << (4 * at)) << (4 * at);
+        low = (low & ~after) | (((low >> 8) | (high << 56)) & after);
     }
     // The digits at the top, zeros below them; then pairs, fours and eights combined.
     std::uint64_t t = (low ^ 0x3030303030303030) << (8 * (8 - digits));
@@ -249,7 +264,7 @@ inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left, double
         32;
     const double magnitude =
         static_cast<double>(t & 0xFFFFFFFF) / cell_value_detail::kPow10Exact[fraction];
-    value = p[0] == '-' ? -magnitude : magnitude;
+    value = negative ? -magnitude : magnitude;
     return length;
 #else
     (void)p;
@@ -272,9 +287,7 @@ int SplitFields(std::string_view line, std::string_view delimiters, CStringArray
 
 int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
                   DataLineScratch& scratch, std::size_t padding) {
-    const auto isGap = [](unsigned char c) {
-        return c == '\t' || c == ',' || c == ';' || c == ' ';
-    };
+    const auto isGap = [](unsigned char c) { return kIsGap[c]; };
     int count = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     const auto* end = p + line.size();
@@ -283,6 +296,24 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
             ++p;
         if (p == end)
             break;
+        if (count != 0 && padding >= 32) {
+            // With the padding every field can be scanned fast: values one after the other,
+            // each followed by its delimiter, until one that is no plain decimal.
+            std::size_t n;
+            while ((n = QuickDecimal(p, static_cast<std::size_t>(end - p), values[count - 1]))) {
+                ++count;
+                p += n;
+                if (p == end || count == limit)
+                    return count;
+                ++p;  // the delimiter
+                if (p == end || isGap(*p))
+                    break;
+            }
+            if (p == end)
+                break;
+            if (isGap(*p))
+                continue;
+        }
         if (count != 0) {
             // Most values are plain decimals: converted as they are scanned, when what ends the
             // number ends the field too.
