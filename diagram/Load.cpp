@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -77,23 +79,36 @@ std::uint64_t LineEndAfter(int fd, std::uint64_t from) {
 // Reads the data lines that follow the header into `rows` and leaves the fields of the last line
 // read in `header`, as if every line had been split into it. Returns false when a read failed.
 //
-// Enough bytes of them are read by two threads: the bytes are cut in two at a line end, each
-// thread reads its half into a table of its own, and the second table is then appended to the
-// first. Lines, and so rows, are exactly those of one pass; when the first half ends the file
-// early (a 0x1A, a read error) the second half is dropped, as one pass would never reach it. An
-// exception of either thread reaches the caller once both have ended.
+// Enough bytes of them are read by two threads: the bytes are cut into parts at line ends, the
+// calling thread reads the first part, and then both threads take the next part not yet taken,
+// each into a table of its own, until none is left. So a thread that the machine slows down
+// takes fewer parts. The tables are then appended in file order. Lines, and so rows, are exactly
+// those of one pass: when a part ends the file early (a 0x1A, a read error) or throws, no later
+// part counts, as one pass would never reach it. An exception reaches the caller once both
+// threads have ended.
 bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& header) {
     const int fd = file.Descriptor();
-    std::uint64_t begin = 0;
-    std::uint64_t cut = 0;
+    // Part 0 is the rest of `file` up to cuts[0]; part k >= 1 runs from cuts[k - 1] to cuts[k],
+    // the last one to the end of the file.
+    std::vector<std::uint64_t> cuts;
     struct stat st {};
     if (!file.ReadToEnd() && fd >= 0 && ::fstat(fd, &st) == 0) {
-        begin = file.Position();
+        const std::uint64_t begin = file.Position();
         const auto size = static_cast<std::uint64_t>(st.st_size);
-        if (size > begin && size - begin >= g_nTwoThreadLoadBytes)
-            cut = LineEndAfter(fd, begin + (size - begin) / 2);
+        const std::uint64_t bytes = size > begin ? size - begin : 0;
+        if (bytes != 0 && bytes >= g_nTwoThreadLoadBytes) {
+            const std::uint64_t parts = std::clamp<std::uint64_t>(
+                bytes / std::max<std::size_t>(g_nLoadPartBytes, 1), 2, kMaxLoadParts);
+            for (std::uint64_t k = 1; k < parts; ++k) {
+                const std::uint64_t cut = LineEndAfter(fd, begin + bytes / parts * k);
+                if (cut == 0)
+                    break;  // no line end before the end of the file or a 0x1A
+                if (cuts.empty() || cut > cuts.back())
+                    cuts.push_back(cut);
+            }
+        }
     }
-    if (cut == 0) {
+    if (cuts.empty()) {
         bool any = false;
         ReadDataLines(file, nColumns, rows, any);
         if (any)
@@ -101,57 +116,88 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         return !file.Failed();
     }
 
-    // The first half is the rest of `file` up to the cut; the second is read on its own. All
-    // that the worker writes line by line lies in a block of its own cache lines, so the two
-    // threads never write to one line.
-    CStdioFile& first = file;
-    first.EndAt(cut);
-    struct alignas(64) Second {
-        CStdioFile file;
+    // What a part leaves, on cache lines of its own: the two threads never write to one line.
+    struct alignas(64) Part {
         CRowTable rows;
+        CString last;  // its last line
         bool any = false;
+        bool ended = false;  // by a 0x1A, a read error or an exception
+        bool failed = false;
         std::exception_ptr error;
     };
-    auto second = std::make_unique<Second>();
-    second->file.OpenPart(fd, cut);
-    second->rows.Reset(nColumns);
-    bool anyFirst = false;
-    const auto readSecond = [part = second.get(), nColumns](std::stop_token stop) {
-        try {
-            ReadDataLines(part->file, nColumns, part->rows, part->any, stop);
-        } catch (...) {
-            part->error = std::current_exception();
+    const std::size_t nParts = cuts.size() + 1;
+    std::vector<std::unique_ptr<Part>> parts;  // parts 1 .. nParts - 1
+    parts.reserve(nParts - 1);
+    for (std::size_t k = 1; k < nParts; ++k) {
+        parts.push_back(std::make_unique<Part>());
+        parts.back()->rows.Reset(nColumns);
+    }
+    std::atomic<std::size_t> next{1};      // the next part to take
+    std::atomic<std::size_t> end{nParts};  // parts from here on do not count
+    const auto endAt = [&end](std::size_t k) {
+        std::size_t e = end.load();
+        while (k < e && !end.compare_exchange_weak(e, k)) {
         }
     };
+    // Takes parts until none is left, reading them with `in`, which keeps its buffer.
+    const auto takeParts = [&](CStdioFile& in, std::stop_token stop) {
+        for (std::size_t k; !stop.stop_requested() && (k = next++) < end.load();) {
+            Part& part = *parts[k - 1];
+            try {
+                in.OpenPart(fd, cuts[k - 1], k < cuts.size() ? cuts[k] : UINT64_MAX);
+                ReadDataLines(in, nColumns, part.rows, part.any, stop);
+                if (part.any)
+                    part.last = CString(in.LastLine());
+                part.failed = in.Failed();
+                part.ended = part.failed || in.EndedAtMark();
+            } catch (...) {
+                part.error = std::current_exception();
+                part.ended = true;
+            }
+            in.Close();
+            if (part.ended)
+                endAt(k + 1);
+        }
+    };
+    bool anyFirst = false;
     {
         // Leaving this scope by an exception asks the worker to stop and waits for it.
         std::jthread worker;
+        file.EndAt(cuts[0]);
         try {
-            worker = std::jthread(readSecond);
+            worker = std::jthread([&takeParts](std::stop_token stop) {
+                CStdioFile in;
+                takeParts(in, stop);
+            });
         } catch (const std::system_error&) {
-            // No thread to be had: this one reads the second half after the first.
+            // No thread to be had: this one reads every part.
         }
-        ReadDataLines(first, nColumns, rows, anyFirst);
+        ReadDataLines(file, nColumns, rows, anyFirst);
+        if (file.EndedAtMark() || file.Failed())
+            endAt(1);
+        CStdioFile in;
+        takeParts(in, std::stop_token());
         if (worker.joinable())
-            worker.join();
-        else if (!first.EndedAtMark() && !first.Failed())
-            readSecond(std::stop_token());
+            worker.join();  // the destructor would first ask it to stop
     }
-    if (first.EndedAtMark() || first.Failed()) {
-        if (anyFirst)
-            SplitFields(first.LastLine(), std::string_view(), header);
-        return !first.Failed();
+    // The parts in file order, up to the first that ended the file.
+    bool anyLine = anyFirst;
+    std::string_view last = anyFirst ? file.LastLine() : std::string_view();
+    bool failed = file.Failed();
+    for (std::size_t k = 1; k < end.load(); ++k) {
+        Part& part = *parts[k - 1];
+        if (part.error)
+            std::rethrow_exception(part.error);
+        if (part.any) {
+            anyLine = true;
+            last = part.last.view();
+        }
+        rows.Append(std::move(part.rows));
+        failed = part.failed;
     }
-    if (second->error)
-        std::rethrow_exception(second->error);
-    if (second->any)
-        SplitFields(second->file.LastLine(), std::string_view(), header);
-    else if (anyFirst)
-        SplitFields(first.LastLine(), std::string_view(), header);
-    const bool secondRead = !second->file.Failed();
-    second->file.Close();
-    rows.Append(std::move(second->rows));
-    return secondRead;
+    if (anyLine)
+        SplitFields(last, std::string_view(), header);
+    return !failed;
 }
 
 }  // namespace

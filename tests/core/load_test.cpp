@@ -432,13 +432,17 @@ TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
 namespace {
 
 // All that a load leaves, values and extremes as their bits.
-std::string LoadedState(const std::string& path, std::size_t twoThreadBytes) {
+std::string LoadedState(const std::string& path, std::size_t twoThreadBytes,
+                        std::size_t partBytes = g_nLoadPartBytes) {
     const std::size_t saved = g_nTwoThreadLoadBytes;
+    const std::size_t savedPart = g_nLoadPartBytes;
     g_nTwoThreadLoadBytes = twoThreadBytes;
+    g_nLoadPartBytes = partBytes;
     CDiagram d(nullptr);
     CapturedMessages messages;
     const Loaded loaded{d.Load(CString(path.c_str())), messages.texts()};
     g_nTwoThreadLoadBytes = saved;
+    g_nLoadPartBytes = savedPart;
     const auto bits = [](double v) {
         std::uint64_t b;
         std::memcpy(&b, &v, sizeof b);
@@ -468,7 +472,7 @@ std::string LoadedState(const std::string& path, std::size_t twoThreadBytes) {
 }  // namespace
 
 TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
-    // The data lines are cut in two at the first line end after their middle: the cut may fall
+    // The data lines are cut into parts at the first line end after equal steps: a cut may fall
     // on a CR LF, a lone CR, a blank line, the last line without an end, or after a 0x1A; a
     // file may have fewer data lines than threads. Forced to split every file, the load must
     // still leave the same table, header array and extremes, bit for bit.
@@ -513,13 +517,20 @@ TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
                std::to_string(rng() % 100) + (rng() % 3 ? ";-0\n" : "\r\n");
     }
     files.push_back(big);
+    // A 0x1A beyond the first read, in a middle part: the parts after it must not count.
+    files.push_back(big.substr(0, big.size() * 2 / 3) + "\x1A" + big.substr(big.size() * 2 / 3));
     for (const std::string& bytes : files) {
         TempFile file(bytes);
-        const std::string split = LoadedState(file.path(), 0);
         const std::string whole = LoadedState(file.path(), SIZE_MAX);
-        // Only the first difference is shown: a diff of a large file would take far too long.
-        const auto diff = std::mismatch(split.begin(), split.end(), whole.begin(), whole.end());
-        EXPECT_TRUE(split == whole) << bytes.substr(0, 400) << "\nsplit load differs at \""
-                                    << std::string(diff.first, split.end()).substr(0, 80) << "\"";
+        // In two parts, in parts of a few lines, and in as many parts as a load takes.
+        for (const std::size_t partBytes : {std::size_t{1} << 30, std::size_t{7}, std::size_t{1}}) {
+            const std::string split = LoadedState(file.path(), 0, partBytes);
+            // Only the first difference is shown: a diff of a large file would take far too long.
+            const auto diff = std::mismatch(split.begin(), split.end(), whole.begin(), whole.end());
+            EXPECT_TRUE(split == whole)
+                << bytes.substr(0, 400) << "\nsplit load (parts of " << partBytes
+                << " bytes) differs at \"" << std::string(diff.first, split.end()).substr(0, 80)
+                << "\"";
+        }
     }
 }
