@@ -9,6 +9,16 @@
 
 double CellValue(const char* text);
 
+// A value's decimal form: the value is exactly static_cast<double>(mantissa) / 10^decimals, as
+// the one division that converts a plain decimal of at most 15 digits (see PlainDecimal); any
+// other mantissa for the same number scaled by 10^k, with decimals + k, gives the same double,
+// since both are the correctly rounded quotient of the same real number. decimals < 0 when the
+// value has no such form (-0, or a text not converted that way).
+struct DecimalCode {
+    std::int32_t mantissa;
+    std::int32_t decimals;
+};
+
 namespace cell_value_detail {
 
 inline constexpr double kPow10Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

@@ -43,15 +43,16 @@ void ReadDataLines(CStdioFile& file, int nColumns, CRowTable& rows, bool& any,
     std::string_view line;
     std::string_view label;
     std::vector<double> values(static_cast<std::size_t>(nColumns - 1));
+    std::vector<DecimalCode> codes(values.size());
     DataLineScratch scratch;
     bool read = false;  // written to `any` once: another thread's data may share its cache line
     while (!stop.stop_requested() && file.ReadLine(line)) {
         read = true;
         // Surplus fields are dropped; the cells after the last field of a short line are empty.
-        const int stored =
-            SplitDataLine(line, nColumns, label, values.data(), scratch, CStdioFile::kLinePadding);
+        const int stored = SplitDataLine(line, nColumns, label, values.data(), codes.data(),
+                                         scratch, CStdioFile::kLinePadding);
         if (stored != 0)  // else a blank line
-            rows.AppendRow(label, values.data(), stored);
+            rows.AppendRow(label, values.data(), stored, codes.data());
     }
     any = any || read;
 }

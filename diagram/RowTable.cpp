@@ -101,7 +101,39 @@ void* CRowTable::Allocate(std::size_t bytes) {
     return block;
 }
 
-CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored) {
+double CRowTable::Segment::ValueAt(std::size_t index, std::size_t column) const noexcept {
+    if (decimals) {
+        return static_cast<double>(static_cast<const std::int32_t*>(values)[index]) /
+               cell_value_detail::kPow10Exact[decimals[column]];
+    }
+    return static_cast<const double*>(values)[index];
+}
+
+namespace {
+
+// A count of decimals that a segment can keep: 10 to it is an exact double.
+constexpr bool UsableDecimals(std::int32_t decimals) noexcept {
+    return decimals >= 0 && decimals <= 22;
+}
+
+constexpr std::int64_t kPow10Int64[] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
+
+// mantissa * 10^k when it fits in 32 bits.
+bool Scale(std::int64_t mantissa, int k, std::int32_t& scaled) noexcept {
+    if (k < 0 || k > 9)
+        return false;
+    const std::int64_t v = mantissa * kPow10Int64[k];  // |mantissa| < 2^31: no overflow
+    if (v > std::numeric_limits<std::int32_t>::max() ||
+        v < std::numeric_limits<std::int32_t>::min())
+        return false;
+    scaled = static_cast<std::int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored, const DecimalCode* codes) {
     if (!m_segments.empty()) {
         Segment& last = m_segments.back();
         if (last.stored == stored && last.rows < last.capacity)
@@ -109,22 +141,80 @@ CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored) {
     }
     if (m_segments.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::bad_alloc();
-    Segment segment{m_nRows, nullptr, stored, 0, std::numeric_limits<std::uint32_t>::max()};
+    Segment segment{m_nRows, nullptr, nullptr,
+                    stored,  0,       std::numeric_limits<std::uint32_t>::max()};
     if (stored > 1) {
         // A run of rows of this size that goes on takes twice the rows of its last segment.
-        const std::size_t rowBytes = std::size_t{stored - 1} * sizeof(double);
+        const std::size_t nValues = std::size_t{stored - 1};
+        const std::size_t rowBytes = nValues * sizeof(double);
         std::size_t capacity = 1;
         if (!m_segments.empty() && m_segments.back().stored == stored)
             capacity = std::size_t{m_segments.back().capacity} * 2;
         capacity = std::min({capacity, std::size_t{kSegmentRows},
                              std::max<std::size_t>(1, kSegmentBytes / rowBytes)});
         segment.capacity = static_cast<std::uint32_t>(capacity);
-        segment.values = static_cast<double*>(Allocate(capacity * rowBytes));
+        bool decimal = codes != nullptr;
+        for (std::size_t c = 0; decimal && c < nValues; ++c)
+            decimal = UsableDecimals(codes[c].decimals);
+        if (decimal) {
+            segment.values = Allocate(RoundUp8(capacity * nValues * sizeof(std::int32_t)));
+            segment.decimals = static_cast<std::uint8_t*>(Allocate(RoundUp8(nValues)));
+            for (std::size_t c = 0; c < nValues; ++c)
+                segment.decimals[c] = static_cast<std::uint8_t>(codes[c].decimals);
+        } else {
+            segment.values = Allocate(capacity * rowBytes);
+        }
     }
     return m_segments.emplace_back(segment);
 }
 
-void CRowTable::AppendRow(std::string_view label, const double* values, int stored) {
+bool CRowTable::StoreCodes(Segment& segment, const DecimalCode* codes) noexcept {
+    const std::size_t nValues = segment.stored - 1;
+    auto* const base = static_cast<std::int32_t*>(segment.values);
+    const std::size_t capacity = segment.capacity;
+    // First every code must fit. A code with more decimals than its column has so far scales
+    // the column's earlier rows up, which leaves their values as they are.
+    for (std::size_t c = 0; c < nValues; ++c) {
+        const DecimalCode code = codes[c];
+        if (!UsableDecimals(code.decimals))
+            return false;
+        const int have = segment.decimals[c];
+        std::int32_t scaled;
+        if (code.decimals > have) {
+            const int k = code.decimals - have;
+            std::int32_t* column = base + c * capacity;
+            for (std::size_t r = 0; r < segment.rows; ++r) {
+                if (!Scale(column[r], k, scaled))
+                    return false;
+            }
+            for (std::size_t r = 0; r < segment.rows; ++r)
+                Scale(column[r], k, column[r]);
+            segment.decimals[c] = static_cast<std::uint8_t>(code.decimals);
+        } else if (!Scale(code.mantissa, have - code.decimals, scaled)) {
+            return false;
+        }
+    }
+    for (std::size_t c = 0; c < nValues; ++c) {
+        Scale(codes[c].mantissa, segment.decimals[c] - codes[c].decimals,
+              base[c * capacity + segment.rows]);
+    }
+    return true;
+}
+
+void CRowTable::Widen(Segment& segment) {
+    const std::size_t nValues = segment.stored - 1;
+    const std::size_t capacity = segment.capacity;
+    auto* wide = static_cast<double*>(Allocate(capacity * nValues * sizeof(double)));
+    for (std::size_t c = 0; c < nValues; ++c) {
+        for (std::size_t r = 0; r < segment.rows; ++r)
+            wide[c * capacity + r] = segment.ValueAt(c * capacity + r, c);
+    }
+    segment.values = wide;
+    segment.decimals = nullptr;
+}
+
+void CRowTable::AppendRow(std::string_view label, const double* values, int stored,
+                          const DecimalCode* codes) {
     if (stored < 1 || stored > m_nWidth)
         throw CInvalidArgException();
     if (label.size() > std::numeric_limits<std::uint32_t>::max())
@@ -135,7 +225,9 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
         m_index.push_back(std::make_unique_for_overwrite<const Record*[]>(kIndexBlock));
         m_nBytes += kIndexBlock * sizeof(const Record*);
     }
-    Segment& segment = SegmentFor(static_cast<std::uint32_t>(stored));
+    Segment& segment = SegmentFor(static_cast<std::uint32_t>(stored), codes);
+    if (segment.decimals && !(codes && StoreCodes(segment, codes)))
+        Widen(segment);
     const auto segmentIndex = static_cast<std::uint32_t>(m_segments.size() - 1);  // the last
     const std::size_t bytes = sizeof(Record) + RoundUp8(label.size());
     void* place;
@@ -150,16 +242,19 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
     if (!label.empty())
         std::memcpy(r + 1, label.data(), label.size());
 
-    // Neither the values read nor the extremes can lie in the segment: saying so lets the loop
-    // keep its pointers in registers.
+    // Neither the values read nor the extremes can lie in the segment: saying so lets the loops
+    // keep their pointers in registers.
     const std::size_t nValues = static_cast<std::size_t>(stored - 1);
-    const std::size_t stride = segment.capacity;
-    double* __restrict column = segment.values + segment.rows;
-    Extremes* __restrict extremes = m_extremes.data();
     const double* __restrict in = values;
+    if (!segment.decimals) {
+        const std::size_t stride = segment.capacity;
+        double* __restrict column = static_cast<double*>(segment.values) + segment.rows;
+        for (std::size_t c = 0; c < nValues; ++c)
+            column[c * stride] = in[c];
+    }
+    Extremes* __restrict extremes = m_extremes.data();
     for (std::size_t c = 0; c < nValues; ++c) {
         const double v = in[c];
-        column[c * stride] = v;
         Extremes& e = extremes[c];
         e.any = true;
         if (v > e.max)
@@ -288,19 +383,29 @@ double CRowTable::Value(int nColumn, std::size_t row) const {
     const Segment& segment = SegmentOf(row);
     if (static_cast<std::uint32_t>(nColumn) >= segment.stored)
         return 0.0;
-    return segment.values[std::size_t(nColumn - 1) * segment.capacity + (row - segment.firstRow)];
+    const auto column = static_cast<std::size_t>(nColumn - 1);
+    return segment.ValueAt(column * segment.capacity + (row - segment.firstRow), column);
 }
 
-const double* CRowTable::Run(int nColumn, std::size_t row, std::size_t& count) const {
-    static constexpr double kZeros[kRunRows] = {};
+std::size_t CRowTable::Values(int nColumn, std::size_t row, double* out, std::size_t max) const {
     CheckCurve(nColumn);
     CheckRow(static_cast<INT_PTR>(row));
     const Segment& segment = SegmentOf(row);
     const std::size_t k = row - segment.firstRow;
+    const std::size_t count = std::min<std::size_t>(segment.rows - k, max);
     if (static_cast<std::uint32_t>(nColumn) >= segment.stored) {
-        count = std::min<std::size_t>(segment.rows - k, kRunRows);
-        return kZeros;
+        std::fill_n(out, count, 0.0);
+        return count;
     }
-    count = segment.rows - k;
-    return segment.values + std::size_t(nColumn - 1) * segment.capacity + k;
+    const auto column = static_cast<std::size_t>(nColumn - 1);
+    const std::size_t first = column * segment.capacity + k;
+    if (segment.decimals) {
+        const double scale = cell_value_detail::kPow10Exact[segment.decimals[column]];
+        const std::int32_t* v = static_cast<const std::int32_t*>(segment.values) + first;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = static_cast<double>(v[i]) / scale;
+    } else {
+        std::copy_n(static_cast<const double*>(segment.values) + first, count, out);
+    }
+    return count;
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagram/CellValues.h"
 #include "platform/Array.h"
 #include "platform/Exceptions.h"
 #include "platform/String.h"
@@ -119,8 +120,11 @@ class CRowTable {
         return Add(*owned);
     }
     // Appends a row of `stored` cells: the label, then the values of curve cells 1 .. stored - 1
-    // (1 <= stored <= width). The cells after them are empty. Used by the loader.
-    void AppendRow(std::string_view label, const double* values, int stored);
+    // (1 <= stored <= width). The cells after them are empty. Used by the loader, which also
+    // gives each value's decimal form where it has one (see DecimalCode), so that the table can
+    // keep it in four bytes instead of eight; without them every value takes eight.
+    void AppendRow(std::string_view label, const double* values, int stored,
+                   const DecimalCode* codes = nullptr);
     // Appends the rows of `other`, a table of the same width, and leaves it empty (width 0). Labels
     // and values stay where they are, only the row index grows; the extremes and the longest label
     // come out exactly as if the rows had been appended one by one. Throws CInvalidArgException
@@ -129,9 +133,9 @@ class CRowTable {
 
     // The value of a curve cell, 0 when it is empty.
     double Value(int nColumn, std::size_t row) const;
-    // The values of a column from `row` on that lie together, valid until the next row is added;
-    // `count` receives how many (at least 1 while row < Rows()).
-    const double* Run(int nColumn, std::size_t row, std::size_t& count) const;
+    // Copies the values of a column from `row` on that lie together, at most `max` of them, to
+    // `out` and returns how many (at least 1 while row < Rows() and max >= 1).
+    std::size_t Values(int nColumn, std::size_t row, double* out, std::size_t max) const;
     // The byte length of the longest label of any row.
     int LongestLabel() const noexcept { return m_nLongestLabel; }
 
@@ -153,13 +157,20 @@ class CRowTable {
     static_assert(sizeof(Record) == sizeof(double));
     // Consecutive rows that hold the same number of cells. Their values lie column by column, so
     // a curve reads its values one after the other: curve cell c of the segment's row k is
-    // values[(c - 1) * capacity + k]. Rows of the label alone need no values.
+    // element (c - 1) * capacity + k. Rows of the label alone need no values.
+    //
+    // While every value of its rows has a decimal form that fits, a segment keeps them as 32-bit
+    // integers with one count of decimals per column (decimals[c - 1]): the value is the integer
+    // divided by 10 to that count, which gives exactly the double that the text converts to (see
+    // DecimalCode). The first value without such a form turns the segment into doubles.
     struct Segment {
         std::size_t firstRow;
-        double* values;
-        std::uint32_t stored;  // cells each row holds: the label and stored - 1 values
+        void* values;            // std::int32_t while decimals is set, else double
+        std::uint8_t* decimals;  // per column; null once the values are doubles
+        std::uint32_t stored;    // cells each row holds: the label and stored - 1 values
         std::uint32_t rows;
         std::uint32_t capacity;
+        double ValueAt(std::size_t index, std::size_t column) const noexcept;
     };
 
     static constexpr std::size_t kIndexShift = 16;  // rows per index block: 65536
@@ -172,7 +183,6 @@ class CRowTable {
     // values, so a segment left part-full wastes at most about half of its run.
     static constexpr std::uint32_t kSegmentRows = 4096;
     static constexpr std::size_t kSegmentBytes = std::size_t{1} << 20;
-    static constexpr std::size_t kRunRows = 2048;  // the zeros a run of empty cells reads
 
     std::size_t CheckRow(INT_PTR i) const {
         if (i < 0 || static_cast<std::size_t>(i) >= m_nRows)
@@ -197,8 +207,14 @@ class CRowTable {
     bool IsInnerEmpty(std::size_t row, int nColumn) const noexcept;
     // `bytes` (a multiple of 8) of arena; what it gives never moves.
     void* Allocate(std::size_t bytes);
-    // The segment that takes the next row of `stored` cells.
-    Segment& SegmentFor(std::uint32_t stored);
+    // The segment that takes the next row of `stored` cells; a new one keeps decimal codes when
+    // `codes` (the row's) are all usable.
+    Segment& SegmentFor(std::uint32_t stored, const DecimalCode* codes);
+    // Stores the row's codes in the decimal segment's next row; false, with nothing stored, when
+    // one does not fit.
+    static bool StoreCodes(Segment& segment, const DecimalCode* codes) noexcept;
+    // Turns a decimal segment into doubles.
+    void Widen(Segment& segment);
 
     int m_nWidth = 0;
     std::size_t m_nRows = 0;

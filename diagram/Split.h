@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "diagram/CellValues.h"
 #include "platform/Array.h"
 #include "platform/String.h"
 
@@ -24,11 +25,12 @@ struct DataLineScratch {
 
 // Splits a data line at the default delimiters straight into what a row keeps, at most `limit`
 // fields: field 0 as the label (a view into the line or into scratch.label), fields 1 .. limit - 1
-// converted with CellValue into values[0 ..]. Returns the number of fields kept, 0 for a blank
-// line. Splits exactly as SplitFields does. `padding` bytes after the line are readable (what
-// they hold does not matter): with 32 of them, numbers are scanned sixteen bytes at a time.
+// converted with CellValue into values[0 ..], with their decimal forms in codes[0 ..] where they
+// have one. Returns the number of fields kept, 0 for a blank line. Splits exactly as SplitFields
+// does. `padding` bytes after the line are readable (what they hold does not matter): with 32 of
+// them, plain decimals are scanned sixteen bytes at a time and get their decimal forms.
 int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
-                  DataLineScratch& scratch, std::size_t padding = 0);
+                  DecimalCode* codes, DataLineScratch& scratch, std::size_t padding = 0);
 
 // The loader reads the data lines with two threads once at least this many bytes of them follow
 // the header, and with one below. Tests lower it to split small files.

@@ -225,7 +225,7 @@ constexpr auto kIsGap = [] {
 // classified sixteen at a time, so 32 bytes after p must be readable. Returns the field's length
 // and stores its value, or returns 0 when the field takes the general path.
 [[gnu::always_inline]] inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left,
-                                                       double& value) {
+                                                       double& value, DecimalCode& code) {
 #ifdef __SSE2__
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
@@ -265,11 +265,15 @@ constexpr auto kIsGap = [] {
     const double magnitude =
         static_cast<double>(t & 0xFFFFFFFF) / cell_value_detail::kPow10Exact[fraction];
     value = negative ? -magnitude : magnitude;
+    const auto mantissa = static_cast<std::int32_t>(t & 0xFFFFFFFF);
+    code.mantissa = negative ? -mantissa : mantissa;
+    code.decimals = negative && mantissa == 0 ? -1 : static_cast<std::int32_t>(fraction);  // -0
     return length;
 #else
     (void)p;
     (void)left;
     (void)value;
+    (void)code;
     return 0;
 #endif
 }
@@ -286,7 +290,7 @@ int SplitFields(std::string_view line, std::string_view delimiters, CStringArray
 }
 
 int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
-                  DataLineScratch& scratch, std::size_t padding) {
+                  DecimalCode* codes, DataLineScratch& scratch, std::size_t padding) {
     const auto isGap = [](unsigned char c) { return kIsGap[c]; };
     int count = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
@@ -300,7 +304,8 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
             // With the padding every field can be scanned fast: values one after the other,
             // each followed by its delimiter, until one that is no plain decimal.
             std::size_t n;
-            while ((n = QuickDecimal(p, static_cast<std::size_t>(end - p), values[count - 1]))) {
+            while ((n = QuickDecimal(p, static_cast<std::size_t>(end - p), values[count - 1],
+                                     codes[count - 1]))) {
                 ++count;
                 p += n;
                 if (p == end || count == limit)
@@ -317,16 +322,7 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
         if (count != 0) {
             // Most values are plain decimals: converted as they are scanned, when what ends the
             // number ends the field too.
-            const auto left = static_cast<std::size_t>(end - p);
-            double quick;
-            if (left + padding >= 32) {
-                if (const std::size_t n = QuickDecimal(p, left, quick)) {
-                    values[count - 1] = quick;
-                    p += n < left ? n + 1 : n;  // and the delimiter after it
-                    ++count;
-                    continue;
-                }
-            }
+            codes[count - 1].decimals = -1;  // kept as a double
             const char* q = reinterpret_cast<const char*>(p);
             double v;
             if (PlainDecimal(q, line.data() + line.size(), v)) {

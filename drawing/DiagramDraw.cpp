@@ -93,15 +93,14 @@ void CDiagram::DrawCurve(int nColumn) {
     // Row 0 starts from the value 0 at the left edge. The pixel rows of a run of values are
     // worked out first, in a tight loop the processor can overlap, then the run is drawn.
     constexpr std::size_t kChunk = 2048;
+    double v[kChunk];
     std::int32_t rows[kChunk];
     std::int32_t prevX = L;
     std::int32_t prevY = ValueRow(0.0, P, s, B, bottomShift);
     const std::size_t count = CurveRowsToDraw(dc, static_cast<std::size_t>(N), L, S, z);
     bool atPrevious = false;  // the surface's line position is (prevX, prevY)
     for (std::size_t first = 0; first < count;) {
-        std::size_t n = 0;
-        const double* v = values.Run(nColumn, first, n);
-        n = std::min({n, count - first, kChunk});
+        const std::size_t n = values.Values(nColumn, first, v, std::min(count - first, kChunk));
         for (std::size_t i = 0; i < n; ++i)
             rows[i] = ValueRow(v[i], P, s, B, bottomShift);
         for (std::size_t i = 0; i < n; ++i) {

@@ -187,9 +187,9 @@ TEST(RowTableTest, IndexesOutsideTheTableThrowAndLeaveItAsItWas) {
     EXPECT_THROW(table.Value(1, 2), CInvalidArgException);
     EXPECT_THROW(table.ColumnExtremes(0), CInvalidArgException);
     EXPECT_THROW(table.ColumnExtremes(3), CInvalidArgException);
-    std::size_t count = 0;
-    EXPECT_THROW(table.Run(3, 0, count), CInvalidArgException);
-    EXPECT_THROW(table.Run(1, 2, count), CInvalidArgException);
+    double v[4];
+    EXPECT_THROW(table.Values(3, 0, v, 4), CInvalidArgException);
+    EXPECT_THROW(table.Values(1, 2, v, 4), CInvalidArgException);
     EXPECT_THROW(Add(table, {"c", "5"}), CInvalidArgException);
     EXPECT_THROW(Add(table, {"c", "5", "6", "7"}), CInvalidArgException);
     auto* wrong = new CStringArray;  // taken, and deleted, even though it does not fit
@@ -220,8 +220,8 @@ TEST(RowTableTest, RunsGiveEveryRowsValueAcrossBlocks) {
     for (int column : {1, 2}) {
         std::size_t first = 0;
         while (first < n) {
-            std::size_t count = 0;
-            const double* v = table.Run(column, first, count);
+            double v[5000];
+            const std::size_t count = table.Values(column, first, v, std::size(v));
             ASSERT_GE(count, 1u);
             ASSERT_LE(first + count, n);
             for (std::size_t i = 0; i < count; ++i) {
@@ -280,7 +280,8 @@ std::string Contents(const CRowTable& table) {
     }
     for (int c = 1; c < table.Width(); ++c) {
         for (std::size_t r = 0, count = 0; r < table.Rows(); r += count) {
-            const double* v = table.Run(c, r, count);
+            double v[100];
+            count = table.Values(c, r, v, std::size(v));
             for (std::size_t i = 0; i < count; ++i)
                 s += bits(v[i]) == bits(table.Value(c, r + i)) ? "" : "run differs\n";
         }
@@ -289,6 +290,58 @@ std::string Contents(const CRowTable& table) {
 }
 
 }  // namespace
+
+TEST(RowTableTest, DecimalFormsKeepEveryValueAsItsDouble) {
+    // The loader gives each value's decimal form where it has one. The table keeps such values as
+    // 32-bit integers while they fit, scales a column's earlier rows when a row has more
+    // decimals, and turns a segment into doubles at the first value that does not fit. Whatever
+    // happens, it must read back exactly as a table built from the doubles alone.
+    constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    struct Cell {
+        double value;
+        DecimalCode code;
+    };
+    const auto coded = [&](std::int32_t m, std::int32_t d) {
+        return Cell{static_cast<double>(m) / kPow10[d], {m, d}};
+    };
+    const Cell pool[] = {coded(15, 1),        coded(2, 0),
+                         coded(-125, 3),      coded(99999999, 0),  // no room for decimals
+                         coded(1, 8),         coded(1250, 2),
+                         coded(INT32_MAX, 0), coded(INT32_MIN, 0),
+                         coded(-7, 0),        coded(314159, 5),
+                         {-0.0, {0, -1}},     {std::nan(""), {0, -1}},
+                         {1e300, {0, -1}},    {0.1, {1, 1}}};
+    std::mt19937 rng(11);
+    for (const bool onlyCoded : {true, false}) {
+        CRowTable withCodes;
+        CRowTable doubles;
+        withCodes.Reset(4);
+        doubles.Reset(4);
+        for (int r = 0; r < 20000; ++r) {
+            // Long runs of one size and one kind, so that segments fill, mixed with short ones.
+            const int stored = r % 5000 < 4500 ? 4 : 1 + static_cast<int>(rng() % 4);
+            double values[3];
+            DecimalCode codes[3];
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t pick = onlyCoded ? rng() % 3 : rng() % std::size(pool);
+                const Cell cell = onlyCoded
+                                      ? coded(static_cast<std::int32_t>(rng() % 100000) - 50000,
+                                              static_cast<std::int32_t>(pick))
+                                      : pool[pick];
+                values[c] = cell.value;
+                codes[c] = cell.code;
+            }
+            const std::string label = "r" + std::to_string(r);
+            withCodes.AppendRow(label, values, stored, codes);
+            doubles.AppendRow(label, values, stored);
+        }
+        EXPECT_EQ(Contents(withCodes), Contents(doubles)) << (onlyCoded ? "coded" : "mixed");
+        if (onlyCoded) {
+            // Four bytes a value instead of eight: the whole table takes well under its doubles.
+            EXPECT_LT(withCodes.MemoryBytes() * 10, doubles.MemoryBytes() * 8);
+        }
+    }
+}
 
 TEST(RowTableTest, AppendingATableIsAppendingItsRowsOneByOne) {
     // Rows of every size, with the values that fold differently when folded in another order:
