@@ -169,20 +169,37 @@ CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored, const DecimalCod
 }
 
 bool CRowTable::StoreCodes(Segment& segment, const DecimalCode* codes) noexcept {
+    // The row's slot is not counted yet: what a failure leaves written there is never read.
     const std::size_t nValues = segment.stored - 1;
-    auto* const base = static_cast<std::int32_t*>(segment.values);
     const std::size_t capacity = segment.capacity;
-    // First every code must fit. A code with more decimals than its column has so far scales
-    // the column's earlier rows up, which leaves their values as they are.
+    std::int32_t* const slot = static_cast<std::int32_t*>(segment.values) + segment.rows;
+    // The common case first, in a loop of its own: as many decimals as each column has. The
+    // pointers do not overlap, which the compiler cannot see for a byte pointer.
+    {
+        std::int32_t* __restrict out = slot;
+        const std::uint8_t* __restrict have = segment.decimals;
+        const DecimalCode* __restrict in = codes;
+        std::size_t c = 0;
+        for (; c < nValues && in[c].decimals == have[c]; ++c, out += capacity)
+            *out = in[c].mantissa;
+        if (c == nValues)
+            return true;
+    }
     for (std::size_t c = 0; c < nValues; ++c) {
         const DecimalCode code = codes[c];
+        const int have = segment.decimals[c];
+        if (code.decimals == have) {
+            slot[c * capacity] = code.mantissa;
+            continue;
+        }
         if (!UsableDecimals(code.decimals))
             return false;
-        const int have = segment.decimals[c];
         std::int32_t scaled;
         if (code.decimals > have) {
+            // More decimals than the column has so far: its earlier rows scale up, which leaves
+            // their values as they are.
             const int k = code.decimals - have;
-            std::int32_t* column = base + c * capacity;
+            std::int32_t* column = slot - segment.rows + c * capacity;
             for (std::size_t r = 0; r < segment.rows; ++r) {
                 if (!Scale(column[r], k, scaled))
                     return false;
@@ -190,13 +207,12 @@ bool CRowTable::StoreCodes(Segment& segment, const DecimalCode* codes) noexcept 
             for (std::size_t r = 0; r < segment.rows; ++r)
                 Scale(column[r], k, column[r]);
             segment.decimals[c] = static_cast<std::uint8_t>(code.decimals);
-        } else if (!Scale(code.mantissa, have - code.decimals, scaled)) {
+            slot[c * capacity] = code.mantissa;
+        } else if (Scale(code.mantissa, have - code.decimals, scaled)) {
+            slot[c * capacity] = scaled;
+        } else {
             return false;
         }
-    }
-    for (std::size_t c = 0; c < nValues; ++c) {
-        Scale(codes[c].mantissa, segment.decimals[c] - codes[c].decimals,
-              base[c * capacity + segment.rows]);
     }
     return true;
 }
