@@ -125,6 +125,7 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         bool ended = false;  // by a 0x1A, a read error or an exception
         bool failed = false;
         std::exception_ptr error;
+        std::atomic<bool> done{false};  // set once the above are final
     };
     const std::size_t nParts = cuts.size() + 1;
     std::vector<std::unique_ptr<Part>> parts;  // parts 1 .. nParts - 1
@@ -158,9 +159,14 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
             in.Close();
             if (part.ended)
                 endAt(k + 1);
+            part.done.store(true);
+            part.done.notify_one();
         }
     };
     bool anyFirst = false;
+    bool anyLine = false;
+    std::string_view last;
+    bool failed = false;
     {
         // Leaving this scope by an exception asks the worker to stop and waits for it.
         std::jthread worker;
@@ -176,25 +182,29 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         ReadDataLines(file, nColumns, rows, anyFirst);
         if (file.EndedAtMark() || file.Failed())
             endAt(1);
-        CStdioFile in;
-        takeParts(in, std::stop_token());
+        {
+            CStdioFile in;
+            takeParts(in, std::stop_token());
+        }
+        // The parts join the table in file order, up to the first that ended the file, while the
+        // worker may still read its last one. A part before `end` has been taken, so it ends.
+        anyLine = anyFirst;
+        last = anyFirst ? file.LastLine() : std::string_view();
+        failed = file.Failed();
+        for (std::size_t k = 1; k < end.load(); ++k) {
+            Part& part = *parts[k - 1];
+            part.done.wait(false);
+            if (part.error)
+                std::rethrow_exception(part.error);
+            if (part.any) {
+                anyLine = true;
+                last = part.last.view();
+            }
+            rows.Append(std::move(part.rows));
+            failed = part.failed;
+        }
         if (worker.joinable())
             worker.join();  // the destructor would first ask it to stop
-    }
-    // The parts in file order, up to the first that ended the file.
-    bool anyLine = anyFirst;
-    std::string_view last = anyFirst ? file.LastLine() : std::string_view();
-    bool failed = file.Failed();
-    for (std::size_t k = 1; k < end.load(); ++k) {
-        Part& part = *parts[k - 1];
-        if (part.error)
-            std::rethrow_exception(part.error);
-        if (part.any) {
-            anyLine = true;
-            last = part.last.view();
-        }
-        rows.Append(std::move(part.rows));
-        failed = part.failed;
     }
     if (anyLine)
         SplitFields(last, std::string_view(), header);
