@@ -38,5 +38,5 @@ inline std::size_t g_nTwoThreadLoadBytes = std::size_t{1} << 20;
 // Such a load cuts the data lines into parts of about this many bytes (at least 2 parts, at most
 // kMaxLoadParts), which the two threads take one after the other. Tests lower it to cut small
 // files into many parts.
-inline std::size_t g_nLoadPartBytes = std::size_t{8} << 20;
-inline constexpr std::uint64_t kMaxLoadParts = 64;
+inline std::size_t g_nLoadPartBytes = std::size_t{4} << 20;
+inline constexpr std::uint64_t kMaxLoadParts = 256;
