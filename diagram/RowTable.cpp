@@ -18,6 +18,19 @@ constexpr std::size_t RoundUp8(std::size_t n) noexcept {
     return (n + 7) & ~std::size_t{7};
 }
 
+// Copies n bytes; short ones, as most labels are, in two overlapping moves instead of a call.
+inline void CopySmall(char* to, const char* from, std::size_t n) noexcept {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n != 0) {
+        std::memcpy(to, from, n);
+    }
+}
+
 }  // namespace
 
 void CRowTable::FreeBlock::operator()(std::byte* p) const noexcept {
@@ -57,6 +70,8 @@ void CRowTable::RemoveAll() noexcept {
     m_nRows = 0;
     std::vector<std::unique_ptr<const Record*[]>>().swap(m_index);
     std::deque<Segment>().swap(m_segments);
+    m_open = nullptr;
+    m_nOpen = 0;
     std::vector<std::unique_ptr<std::byte[], FreeBlock>>().swap(m_arena);
     m_free = nullptr;
     m_freeBytes = 0;
@@ -165,26 +180,30 @@ CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored, const DecimalCod
             segment.values = Allocate(capacity * rowBytes);
         }
     }
-    return m_segments.emplace_back(segment);
+    m_open = &m_segments.emplace_back(segment);
+    m_nOpen = static_cast<std::uint32_t>(m_segments.size() - 1);
+    return *m_open;
 }
 
-bool CRowTable::StoreCodes(Segment& segment, const DecimalCode* codes) noexcept {
+inline bool CRowTable::StoreCodes(Segment& segment, const DecimalCode* codes) noexcept {
+    // The common case, in a loop of its own: as many decimals as each column has. The pointers
+    // do not overlap, which the compiler cannot see for a byte pointer.
+    const std::size_t nValues = segment.stored - 1;
+    const std::size_t capacity = segment.capacity;
+    std::int32_t* __restrict out = static_cast<std::int32_t*>(segment.values) + segment.rows;
+    const std::uint8_t* __restrict have = segment.decimals;
+    const DecimalCode* __restrict in = codes;
+    std::size_t c = 0;
+    for (; c < nValues && in[c].decimals == have[c]; ++c, out += capacity)
+        *out = in[c].mantissa;
+    return c == nValues || StoreOtherCodes(segment, codes);
+}
+
+bool CRowTable::StoreOtherCodes(Segment& segment, const DecimalCode* codes) noexcept {
     // The row's slot is not counted yet: what a failure leaves written there is never read.
     const std::size_t nValues = segment.stored - 1;
     const std::size_t capacity = segment.capacity;
     std::int32_t* const slot = static_cast<std::int32_t*>(segment.values) + segment.rows;
-    // The common case first, in a loop of its own: as many decimals as each column has. The
-    // pointers do not overlap, which the compiler cannot see for a byte pointer.
-    {
-        std::int32_t* __restrict out = slot;
-        const std::uint8_t* __restrict have = segment.decimals;
-        const DecimalCode* __restrict in = codes;
-        std::size_t c = 0;
-        for (; c < nValues && in[c].decimals == have[c]; ++c, out += capacity)
-            *out = in[c].mantissa;
-        if (c == nValues)
-            return true;
-    }
     for (std::size_t c = 0; c < nValues; ++c) {
         const DecimalCode code = codes[c];
         const int have = segment.decimals[c];
@@ -241,10 +260,13 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
         m_index.push_back(std::make_unique_for_overwrite<const Record*[]>(kIndexBlock));
         m_nBytes += kIndexBlock * sizeof(const Record*);
     }
-    Segment& segment = SegmentFor(static_cast<std::uint32_t>(stored), codes);
+    Segment* open = m_open;
+    if (!open || open->stored != static_cast<std::uint32_t>(stored) || open->rows == open->capacity)
+        open = &SegmentFor(static_cast<std::uint32_t>(stored), codes);
+    Segment& segment = *open;
     if (segment.decimals && !(codes && StoreCodes(segment, codes)))
         Widen(segment);
-    const auto segmentIndex = static_cast<std::uint32_t>(m_segments.size() - 1);  // the last
+    const std::uint32_t segmentIndex = m_nOpen;
     const std::size_t bytes = sizeof(Record) + RoundUp8(label.size());
     void* place;
     if (bytes <= m_freeBytes) {  // the common case, without a call
@@ -255,8 +277,7 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
         place = Allocate(bytes);
     }
     Record* r = new (place) Record{segmentIndex, static_cast<std::uint32_t>(label.size())};
-    if (!label.empty())
-        std::memcpy(r + 1, label.data(), label.size());
+    CopySmall(reinterpret_cast<char*>(r + 1), label.data(), label.size());
 
     // Neither the values read nor the extremes can lie in the segment: saying so lets the loops
     // keep their pointers in registers.
@@ -324,6 +345,8 @@ void CRowTable::Append(CRowTable&& other) {
         m_index[row >> kIndexShift][row & (kIndexBlock - 1)] = r;
     }
     m_segments.swap(segments);
+    m_open = &m_segments.back();
+    m_nOpen = static_cast<std::uint32_t>(m_segments.size() - 1);
     for (auto& block : other.m_arena)
         m_arena.push_back(std::move(block));
     m_nBytes += other.m_nBytes - other.m_index.size() * kIndexBlock * sizeof(const Record*);

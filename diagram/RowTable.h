@@ -213,6 +213,8 @@ class CRowTable {
     // Stores the row's codes in the decimal segment's next row; false, with nothing stored, when
     // one does not fit.
     static bool StoreCodes(Segment& segment, const DecimalCode* codes) noexcept;
+    // The same when some code has another count of decimals than its column.
+    static bool StoreOtherCodes(Segment& segment, const DecimalCode* codes) noexcept;
     // Turns a decimal segment into doubles.
     void Widen(Segment& segment);
 
@@ -220,6 +222,8 @@ class CRowTable {
     std::size_t m_nRows = 0;
     std::vector<std::unique_ptr<const Record*[]>> m_index;
     std::deque<Segment> m_segments;
+    Segment* m_open = nullptr;  // the last segment, which takes the next rows while it can
+    std::uint32_t m_nOpen = 0;  // and its number
     struct FreeBlock {
         void operator()(std::byte* p) const noexcept;
     };
