@@ -295,6 +295,27 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
     int count = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     const auto* end = p + line.size();
+#ifdef __SSE2__
+    if (padding >= 32 && limit >= 1 && p < end && !isGap(*p)) {
+        // A label of at most fifteen bytes that a delimiter or the line's end ends is found with
+        // one load; one with a space in it takes the general path, which removes the spaces.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i gap = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+        const auto left = static_cast<std::size_t>(end - p);
+        unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(gap)) | 0x10000;
+        if (left < 16)
+            stops |= 1u << left;
+        const auto n = static_cast<std::size_t>(std::countr_zero(stops));
+        if (n < 16 && (n == left || p[n] != ' ')) {
+            label = std::string_view(reinterpret_cast<const char*>(p), n);
+            count = 1;
+            p += n == left ? n : n + 1;
+        }
+    }
+#endif
     while (count < limit) {
         while (p < end && isGap(*p))
             ++p;

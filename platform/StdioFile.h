@@ -90,7 +90,11 @@ class CStdioFile {
         m_begin += take + 1;
         if (take > 0 && start[take - 1] == '\r')
             --take;
-        rLine = m_last = std::string_view(start, take);
+        // Both from the registers: reading m_last back right after storing it in two halves
+        // would stall the load on the stores.
+        const std::string_view line(start, take);
+        m_last = line;
+        rLine = line;
         return true;
     }
     BOOL ReadLongLine(std::string_view& rLine);  // ReadLine once the buffer holds no line end
