@@ -117,6 +117,7 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         return !file.Failed();
     }
 
+    rows.ExpectMany();
     // What a part leaves, on cache lines of its own: the two threads never write to one line.
     struct alignas(64) Part {
         CRowTable rows;
@@ -133,6 +134,7 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
     for (std::size_t k = 1; k < nParts; ++k) {
         parts.push_back(std::make_unique<Part>());
         parts.back()->rows.Reset(nColumns);
+        parts.back()->rows.ExpectMany();
     }
     std::atomic<std::size_t> next{1};      // the next part to take
     std::atomic<std::size_t> end{nParts};  // parts from here on do not count

@@ -106,6 +106,9 @@ class CRowTable {
     void RemoveAll() noexcept;
     // Removes every row and sets the width for the rows to come.
     void Reset(int nColumns);
+    // Says that megabytes of rows are to come: the arena then starts with its large blocks, which
+    // the system can back with huge pages, instead of growing to them from small ones.
+    void ExpectMany() noexcept { m_nextBlock = kHugeBlock; }
     // Appends a copy of a row of cell texts, converting its curve cells. An empty table without a
     // width takes the row's size as its width; otherwise the row must have exactly the table's
     // width. Throws CInvalidArgException for a row of another size; on any failure the table is
