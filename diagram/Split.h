@@ -39,4 +39,4 @@ inline std::size_t g_nTwoThreadLoadBytes = std::size_t{1} << 20;
 // kMaxLoadParts), which the two threads take one after the other. Tests lower it to cut small
 // files into many parts.
 inline std::size_t g_nLoadPartBytes = std::size_t{4} << 20;
-inline constexpr std::uint64_t kMaxLoadParts = 256;
+inline constexpr std::uint64_t kMaxLoadParts = 64;
