@@ -213,8 +213,8 @@ class CRowTable {
     // The segment that takes the next row of `stored` cells; a new one keeps decimal codes when
     // `codes` (the row's) are all usable.
     Segment& SegmentFor(std::uint32_t stored, const DecimalCode* codes);
-    // Stores the row's codes in the decimal segment's next row; false, with nothing stored, when
-    // one does not fit.
+    // Stores the row's codes in the decimal segment's next row, which is not counted yet; false
+    // when one does not fit (what was written there is then never read).
     static bool StoreCodes(Segment& segment, const DecimalCode* codes) noexcept;
     // The same when some code has another count of decimals than its column.
     static bool StoreOtherCodes(Segment& segment, const DecimalCode* codes) noexcept;

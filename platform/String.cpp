@@ -89,7 +89,8 @@ void CString::AssignSlow(const char* p, std::size_t n) {
         // p may point into this string only when n <= size() <= Capacity(), so it is still valid.
         Reserve(n, 0);
     }
-    std::memmove(MutableData(), p, n);
+    if (n != 0)  // p may then be null, which memmove must not see
+        std::memmove(MutableData(), p, n);
     SetSize(n);
 }
 
@@ -102,7 +103,8 @@ CString& CString::Append(const char* p, std::size_t n) {
         }
         Reserve(old + n, old);
     }
-    std::memcpy(MutableData() + old, p, n);
+    if (n != 0)
+        std::memcpy(MutableData() + old, p, n);
     SetSize(old + n);
     return *this;
 }

@@ -24,6 +24,11 @@ TEST(CStringTest, InlineAndHeapStringsBehaveAlike) {
         CString moved = std::move(copy);
         EXPECT_EQ(moved.view(), text + "tail");
         EXPECT_TRUE(copy.IsEmpty());
+        // An empty view may come without a pointer (the sanitizer build checks the copies).
+        moved.Append(nullptr, 0);
+        EXPECT_EQ(moved.view(), text + "tail");
+        moved.Assign(nullptr, 0);
+        EXPECT_TRUE(moved.IsEmpty());
     }
 }
 
