@@ -331,7 +331,7 @@ TEST(RowTableTest, DecimalFormsKeepEveryValueAsItsDouble) {
                 values[c] = cell.value;
                 codes[c] = cell.code;
             }
-            const std::string label = "r" + std::to_string(r);
+            const std::string label = std::string("r").append(std::to_string(r));
             withCodes.AppendRow(label, values, stored, codes);
             doubles.AppendRow(label, values, stored);
         }
