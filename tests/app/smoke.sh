@@ -52,7 +52,8 @@ press_until_title_changes() {
 # Waits for a visible window with the exact name and prints its id.
 find_window() {
     local id
-    for _ in $(seq 100); do
+    # Up to 30 s: with the other tests running beside it, the first window took over 9 s.
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.1
