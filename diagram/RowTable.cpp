@@ -283,7 +283,7 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
     // keep their pointers in registers.
     const std::size_t nValues = static_cast<std::size_t>(stored - 1);
     const double* __restrict in = values;
-    if (!segment.decimals) {
+    if (!segment.decimals && nValues != 0) {  // a row of the label alone has no values
         const std::size_t stride = segment.capacity;
         double* __restrict column = static_cast<double*>(segment.values) + segment.rows;
         for (std::size_t c = 0; c < nValues; ++c)
