@@ -15,9 +15,24 @@ if [[ ${SMOKE_INNER:-} != 1 ]]; then
             exit 77
         fi
     done
-    # A random first display number keeps parallel runs from racing for the same one.
-    SMOKE_INNER=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x960x24" "$0" "$@"
+    # A random first display number keeps parallel runs from racing for the same one. A server
+    # that does not answer (it once refused the viewer's connection) gets a second and a third
+    # try on another display.
+    for attempt in 1 2 3; do
+        SMOKE_INNER=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x960x24" "$0" "$@"
+        rc=$?
+        [[ $rc != 75 ]] && exit $rc
+        echo "the virtual X server did not answer (attempt $attempt)"
+    done
+    exit 1
 fi
+
+# The server must answer before the viewer starts; exit 75 asks for another one.
+for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "no X server answers on $DISPLAY"; exit 75; }
 
 fail() {
     echo "FAILED: $*"
