@@ -148,12 +148,7 @@ bool Scale(std::int64_t mantissa, int k, std::int32_t& scaled) noexcept {
 
 }  // namespace
 
-CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored, const DecimalCode* codes) {
-    if (!m_segments.empty()) {
-        Segment& last = m_segments.back();
-        if (last.stored == stored && last.rows < last.capacity)
-            return last;
-    }
+CRowTable::Segment& CRowTable::NewSegment(std::uint32_t stored, const DecimalCode* codes) {
     if (m_segments.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::bad_alloc();
     Segment segment{m_nRows, nullptr, nullptr,
@@ -163,8 +158,8 @@ CRowTable::Segment& CRowTable::SegmentFor(std::uint32_t stored, const DecimalCod
         const std::size_t nValues = std::size_t{stored - 1};
         const std::size_t rowBytes = nValues * sizeof(double);
         std::size_t capacity = 1;
-        if (!m_segments.empty() && m_segments.back().stored == stored)
-            capacity = std::size_t{m_segments.back().capacity} * 2;
+        if (m_open && m_open->stored == stored)
+            capacity = std::size_t{m_open->capacity} * 2;
         capacity = std::min({capacity, std::size_t{kSegmentRows},
                              std::max<std::size_t>(1, kSegmentBytes / rowBytes)});
         segment.capacity = static_cast<std::uint32_t>(capacity);
@@ -262,7 +257,7 @@ void CRowTable::AppendRow(std::string_view label, const double* values, int stor
     }
     Segment* open = m_open;
     if (!open || open->stored != static_cast<std::uint32_t>(stored) || open->rows == open->capacity)
-        open = &SegmentFor(static_cast<std::uint32_t>(stored), codes);
+        open = &NewSegment(static_cast<std::uint32_t>(stored), codes);
     Segment& segment = *open;
     if (segment.decimals && !(codes && StoreCodes(segment, codes)))
         Widen(segment);

@@ -210,9 +210,9 @@ class CRowTable {
     bool IsInnerEmpty(std::size_t row, int nColumn) const noexcept;
     // `bytes` (a multiple of 8) of arena; what it gives never moves.
     void* Allocate(std::size_t bytes);
-    // The segment that takes the next row of `stored` cells; a new one keeps decimal codes when
-    // `codes` (the row's) are all usable.
-    Segment& SegmentFor(std::uint32_t stored, const DecimalCode* codes);
+    // Starts the segment that takes the next row of `stored` cells, when the open one cannot; it
+    // keeps decimal codes when `codes` (the row's) are all usable.
+    Segment& NewSegment(std::uint32_t stored, const DecimalCode* codes);
     // Stores the row's codes in the decimal segment's next row, which is not counted yet; false
     // when one does not fit (what was written there is then never read).
     static bool StoreCodes(Segment& segment, const DecimalCode* codes) noexcept;
