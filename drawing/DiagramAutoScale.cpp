@@ -1,5 +1,6 @@
 // The automatic Y scale: a one-digit step per grid line and a bottom value that is a whole
-// multiple of it, chosen from the extremes of the curve values.
+// multiple of it, chosen from the extremes of the curve values so that the largest value lies
+// inside the plot area.
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +16,21 @@ int GridSteps(const RECT& plot, int stepPix) {
     const std::int64_t height = std::int64_t{plot.bottom} - plot.top;
     return SaturateToInt32(height / stepPix);
 }
+
+// 10^e as the scale computes its powers: exact for e >= 0 up to 10^22, a reciprocal below.
+double PowerOfTen(int e) {
+    return e >= 0 ? std::pow(10.0, e) : 1.0 / std::pow(10.0, -e);
+}
+
+// The bottom value for a step: the whole multiple of the step at or below min, one step lower.
+double BottomFor(double min, double step) {
+    const double q = std::trunc(min / step);
+    return q * step - step;
+}
+
+// Steps tried at most while the largest value still lies above the plot; more than enough to
+// climb any finite spread, and a bound where a value that is not finite keeps failing the test.
+constexpr int kMaxClimb = 64;
 
 }  // namespace
 
@@ -47,14 +63,41 @@ void CDiagram::AutoScaleY() {
 
     const double lg = std::log10(raw);
     const int g = std::isfinite(lg) ? static_cast<int>(std::floor(lg)) : 0;
-    const double p = g >= 0 ? std::pow(10.0, g) : 1.0 / std::pow(10.0, -g);
+    const double p = PowerOfTen(g);
 
     const std::int32_t k = TruncToInt32(raw / p);
     double step = (static_cast<double>(k) + 1.0) * p;
     if (step == 0)
         step = p;
-    m_dStepY = step;
+    double bottom = BottomFor(min, step);
 
-    const double q = std::trunc(min / step);
-    m_dMinY = q * step - step;
+    // Dividing the spread by n leaves no room for the one or two steps the bottom lies below
+    // min, so the top of the data may lie above the plot. While it does, take the next step with
+    // one significant digit, d x 10^e: after 9 x 10^e comes 1 x 10^(e+1).
+    if (n >= 1 && std::isfinite(step) && step > 0) {
+        const std::int32_t T = m_rcPlot.top;
+        const std::int32_t B = m_rcPlot.bottom;
+        const int P = m_nStepPixY;
+        const auto maxAboveTop = [&] {
+            return ValueRow(max, P, step, B, TruncToInt64(bottom * P / step)) < T;
+        };
+        // The first step is (k + 1) x 10^g; a leading digit of 10 (or more, where raw / p
+        // rounds up) stands in the sequence as 1 x 10^(g+1).
+        std::int64_t d = std::int64_t{k} + 1;
+        int e = g;
+        while (d >= 10) {
+            d /= 10;
+            ++e;
+        }
+        for (int i = 0; i < kMaxClimb && maxAboveTop(); ++i) {
+            if (++d == 10) {
+                d = 1;
+                ++e;
+            }
+            step = static_cast<double>(d) * PowerOfTen(e);
+            bottom = BottomFor(min, step);
+        }
+    }
+    m_dStepY = step;
+    m_dMinY = bottom;
 }

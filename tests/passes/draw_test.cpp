@@ -44,7 +44,8 @@ TEST(DrawTest, WorkedExampleOfTheCurveMapping) {
 TEST(DrawTest, WholePassInOrder) {
     // Plot (50, 50, 250, 250); three rows give a step of 100; one tick per grid step keeps the
     // trace short. Autoscale skips the empty cell: values 5 .. 13 over four steps give a step of
-    // 3 from 0 (counting the empty cell as 0 would give a step of 4 from -4).
+    // 4 from 0, with 13 inside the plot area (counting the empty cell as 0 would give a step of 5
+    // from -5).
     Pass pass(400, 300);
     CDiagram& d = pass.d;
     SetData(d, {"X", "Speed", "Load"}, {{"a", "5", "7"}, {"bb", "8", ""}, {"ccc", "13", "6"}});
@@ -78,30 +79,32 @@ TEST(DrawTest, WholePassInOrder) {
                               "measure font=14/400 \"ccc\" 21 14",
                               "text 35 243 align=center color=#010203 font=14/400 \"   0\"",
                               "line 50 200 250 200 pen=#c8c8fa/1",
-                              "text 35 193 align=center color=#010203 font=14/400 \"   3\"",
+                              "text 35 193 align=center color=#010203 font=14/400 \"   4\"",
                               "line 50 150 250 150 pen=#c8c8fa/1",
-                              "text 35 143 align=center color=#010203 font=14/400 \"   6\"",
+                              "text 35 143 align=center color=#010203 font=14/400 \"   8\"",
                               "line 50 100 250 100 pen=#c8c8fa/1",
-                              "text 35 93 align=center color=#010203 font=14/400 \"   9\"",
+                              "text 35 93 align=center color=#010203 font=14/400 \"  12\"",
                               "line 50 50 250 50 pen=#c8c8fa/1",
-                              "text 35 43 align=center color=#010203 font=14/400 \"  12\"",
+                              "text 35 43 align=center color=#010203 font=14/400 \"  16\"",
                               "text 150 20 align=center color=#c80000 font=18/700 \"Bench\"",
                               "line 260 70 280 70 pen=#0000ff/3",
                               "text 290 65 align=left color=#c80000 font=14/400 \"Speed\"",
                               "line 260 90 280 90 pen=#ff0000/3",
                               "text 290 85 align=left color=#c80000 font=14/400 \"Load\"",
-                              // Speed: 5 and 8 are drawn, 13 lies above the plot area.
-                              "fill 48 165 5 5 #000000",
-                              "line 50 167 150 117 pen=#0000ff/2",
-                              "fill 148 115 5 5 #000000",
+                              // Speed: 5, 8 and 13, all inside the plot area.
+                              "fill 48 186 5 5 #000000",
+                              "line 50 188 150 150 pen=#0000ff/2",
+                              "fill 148 148 5 5 #000000",
+                              "line 150 150 250 88 pen=#0000ff/2",
+                              "fill 248 86 5 5 #000000",
                               // Load: the empty cell is drawn at 0, on the bottom edge.
-                              "fill 48 132 5 5 #000000",
-                              "line 50 134 150 250 pen=#ff0000/2",
+                              "fill 48 161 5 5 #000000",
+                              "line 50 163 150 250 pen=#ff0000/2",
                               "fill 148 248 5 5 #000000",
-                              "line 150 250 250 150 pen=#ff0000/2",
-                              "fill 248 148 5 5 #000000",
+                              "line 150 250 250 175 pen=#ff0000/2",
+                              "fill 248 173 5 5 #000000",
                           }));
-    EXPECT_EQ(d.m_dStepY, 3.0);
+    EXPECT_EQ(d.m_dStepY, 4.0);
     EXPECT_EQ(d.m_dMinY, 0.0);
 }
 
