@@ -222,6 +222,7 @@ constexpr auto kIsGap = [] {
     if (((dots & (dots - 1)) != 0) | (digits - 1 > 7) | (length > left) | !ended)
         return 0;
     // The digits without the point, the first one in the lowest byte.
+    static_assert(std::endian::native == std::endian::little, "the first byte read is the lowest");
     std::uint64_t low, high;
     std::memcpy(&low, p + sign, 8);
     std::memcpy(&high, p + sign + 8, 8);
