@@ -35,10 +35,12 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The core, the renderer and their tests as a Qt-free build (Qt may not even be looked for).
+# The core, the renderer and their tests as a Qt-free build (Qt may not even be looked for), with
+# the portable scalar paths in place of the SSE2 ones, so that both are tested.
 test-noqt: deps
 	@cmake -S . -B $(NOQT_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WITH_VIEWER=OFF \
 	  -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+	  -DQUORVEL_SCALAR=ON \
 	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(NOQT_BUILD) -j $(JOBS)
 	@cd $(NOQT_BUILD) && ctest --output-on-failure -j $(JOBS)

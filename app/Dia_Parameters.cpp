@@ -1,8 +1,10 @@
 #include "app/Dia_Parameters.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "app/Resource.h"
+#include "diagram/CellValues.h"
 #include "diagram/Diagram.h"
 
 namespace {
@@ -11,10 +13,12 @@ const CommandEntry<CDia_Parameters> kCommands[] = {
     {IDC_AUTOSCALE_Y, &CDia_Parameters::OnAutoScaleYClicked},
 };
 
-CString Formatted(const char* format, double value) {
-    CString text;
-    text.Format(format, value);
-    return text;
+// The value with two decimals and a full stop, as printf's "%.2f" writes it in the C locale,
+// whatever the user's locale is.
+CString TwoDecimals(double value) {
+    char text[400];  // DBL_MAX has 309 digits before the point
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return CString(text, static_cast<int>(result.ptr - text));
 }
 
 }  // namespace
@@ -50,12 +54,12 @@ BOOL CDia_Parameters::OnInitDialog() {
     width.Format("%d", d.m_nLineWidth);
     m_editLineWidth.SetWindowText(width);
     m_chkGridX.SetCheck(d.m_bGridX ? 1 : 0);
-    m_editMinX.SetWindowText(Formatted("%.2f", d.m_dMinX));
-    m_editStepX.SetWindowText(Formatted("%.2f", d.m_dStepX));
+    m_editMinX.SetWindowText(TwoDecimals(d.m_dMinX));
+    m_editStepX.SetWindowText(TwoDecimals(d.m_dStepX));
     m_chkAutoScaleY.SetCheck(d.m_bAutoScaleY ? 1 : 0);
     m_chkGridY.SetCheck(d.m_bGridY ? 1 : 0);
-    m_editMinY.SetWindowText(Formatted("%.2f", d.m_dMinY));
-    m_editStepY.SetWindowText(Formatted("%.2f", d.m_dStepY));
+    m_editMinY.SetWindowText(TwoDecimals(d.m_dMinY));
+    m_editStepY.SetWindowText(TwoDecimals(d.m_dStepY));
     EnableYRange();
     return TRUE;
 }
@@ -77,12 +81,12 @@ void CDia_Parameters::OnOK() {
         d.m_bShowLegend = m_chkShowLegend.GetCheck() != BST_UNCHECKED;
         d.m_nLineWidth = std::atoi(m_editLineWidth.GetWindowText());
         d.m_bGridX = m_chkGridX.GetCheck() != BST_UNCHECKED;
-        d.m_dMinX = std::atof(m_editMinX.GetWindowText());
-        d.m_dStepX = std::atof(m_editStepX.GetWindowText());
+        d.m_dMinX = CellValue(m_editMinX.GetWindowText());
+        d.m_dStepX = CellValue(m_editStepX.GetWindowText());
         d.m_bAutoScaleY = m_chkAutoScaleY.GetCheck() != BST_UNCHECKED;
         d.m_bGridY = m_chkGridY.GetCheck() != BST_UNCHECKED;
-        d.m_dMinY = std::atof(m_editMinY.GetWindowText());
-        d.m_dStepY = std::atof(m_editStepY.GetWindowText());
+        d.m_dMinY = CellValue(m_editMinY.GetWindowText());
+        d.m_dStepY = CellValue(m_editStepY.GetWindowText());
     }
     CDialog::OnOK();
 }

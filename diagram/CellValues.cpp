@@ -1,58 +1,55 @@
 #include "diagram/CellValues.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cstring>
+#include <new>
+#include <string>
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The C locale, made once: the library's conversion on it is atof in the C locale, bit for bit,
+// whatever locale the process has set (the viewer's toolkit sets the user's).
+locale_t CLocale() {
+    static const locale_t c = [] {
+        const locale_t made = newlocale(LC_ALL_MASK, "C", locale_t{});
+        if (!made)
+            throw std::bad_alloc();  // the C locale always exists: only memory can lack
+        return made;
+    }();
+    return c;
+}
+
+// The library's conversion of the text [p, p + n), terminated in a copy.
+double LibraryValue(const char* p, std::size_t n) {
+    char text[64];
+    if (n < sizeof text) {
+        std::memcpy(text, p, n);
+        text[n] = '\0';
+        return strtod_l(text, nullptr, CLocale());
+    }
+    const std::string copy(p, n);
+    return strtod_l(copy.c_str(), nullptr, CLocale());
+}
 
 }  // namespace
 
-double CellValue(const char* text) {
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
+double CellValue(const char* p, std::size_t n) {
+    const char* end = p + n;
+    const char* q = p;
+    while (q < end && (*q == ' ' || (*q >= '\t' && *q <= '\r')))
+        ++q;
     // Hexadecimal numbers take the library's path; so do infinities and NaNs (no digit below).
-    if (p[0] == '0' && (p[1] | 0x20) == 'x')
-        return std::atof(text);
+    const char* digits = q < end && (*q == '+' || *q == '-') ? q + 1 : q;
+    const bool hex = end - digits >= 2 && digits[0] == '0' && (digits[1] | 0x20) == 'x';
+    double value;
+    DecimalCode code;
+    if (!hex && ScanDecimal(q, end, value, code) && (q == end || (*q | 0x20) != 'e'))
+        return value;
+    return LibraryValue(p, n);
+}
 
-    const char* digits = p;
-    while (*p == '0')
-        ++p;  // leading zeros are not significant
-    std::uint64_t mantissa = 0;
-    const char* first = p;
-    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p)
-        mantissa = mantissa * 10 + d;
-    int significant = static_cast<int>(p - first);
-    int fraction = 0;
-    bool anyDigit = p != digits;
-    if (*p == '.') {
-        const char* point = ++p;
-        if (significant == 0) {
-            while (*p == '0')
-                ++p;
-        }
-        const char* start = p;
-        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) {
-            mantissa = mantissa * 10 + d;
-        }
-        significant += static_cast<int>(p - start);
-        fraction = static_cast<int>(p - point);
-        anyDigit |= p != point;
-    }
-    // With at most 15 significant digits the mantissa is exact (the accumulation above may have
-    // wrapped only beyond 19 digits, and then this path is not taken), and so is 10^fraction up to
-    // 10^22: one IEEE division then rounds exactly as the library's correctly rounded conversion.
-    if (!anyDigit || significant > 15 || fraction > 22 || (*p | 0x20) == 'e') {
-        return std::atof(text);
-    }
-    const double value = static_cast<double>(mantissa) / kPow10[fraction];
-    return negative ? -value : value;
+double CellValue(const char* text) {
+    return CellValue(text, std::strlen(text));
 }

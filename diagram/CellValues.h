@@ -1,19 +1,24 @@
-// CellValue converts a cell's text exactly as the C library's atof does in the default locale
-// (leading white space skipped, the longest numeric prefix taken, 0 when there is none), with a
-// fast exact path for plain decimal numbers.
+// The one number grammar of cells: CellValue converts a cell's text exactly as the C library's
+// atof does in the C locale (leading white space skipped, the longest numeric prefix taken, 0 when
+// there is none), whatever locale the process runs in. Plain decimals take a fast exact path
+// (ScanDecimal), which also gives their decimal form; everything else takes the library's
+// conversion on a C locale of its own.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 double CellValue(const char* text);
+// The same for the text [p, p + n) (nothing at or after p + n is read; a NUL byte ends the text).
+double CellValue(const char* p, std::size_t n);
 
 // A value's decimal form: the value is exactly static_cast<double>(mantissa) / 10^decimals, as
-// the one division that converts a plain decimal of at most 15 digits (see PlainDecimal); any
+// the one division that converts a plain decimal of at most 15 digits (see ScanDecimal); any
 // other mantissa for the same number scaled by 10^k, with decimals + k, gives the same double,
 // since both are the correctly rounded quotient of the same real number. decimals < 0 when the
-// value has no such form (-0, or a text not converted that way).
+// value has no such form (-0, a mantissa beyond 32 bits, or a text not converted that way).
 struct DecimalCode {
     std::int32_t mantissa;
     std::int32_t decimals;
@@ -26,6 +31,22 @@ inline constexpr double kPow10Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,     10000,
                                               100000, 1000000, 10000000, 100000000};
+
+// Digits are read eight bytes at a time from a 64-bit word whose lowest byte is the first one.
+static_assert(std::endian::native == std::endian::little,
+              "the digit combine reads the first byte of a word as its lowest");
+
+// The number written by n (1 .. 8) digits: t holds them as values 0 .. 9, the first digit in the
+// lowest byte; whatever lies above the n bytes is dropped.
+inline std::uint32_t CombineDigits(std::uint64_t t, unsigned n) {
+    // The digits at the top, zeros below them; then pairs, fours and eights combined.
+    t <<= 8 * (8 - n);
+    t = t * 10 + (t >> 8);
+    t = (((t & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((t >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    return static_cast<std::uint32_t>(t);
+}
 
 // Appends the run of digits at q to mantissa, eight bytes at a time while eight remain. Fails
 // once the number has more than 19 digits, which a 64-bit mantissa may no longer hold.
@@ -44,14 +65,7 @@ inline bool DigitRun(const unsigned char*& q, const unsigned char* end, std::uin
         digits += n;
         if (digits > 19)
             return false;
-        // The n digits at the top, zeros below them, combined pairwise (the first digit is the
-        // lowest byte).
-        std::uint64_t v = n == 8 ? t : t << (8 * (8 - n));
-        v = v * 10 + (v >> 8);
-        v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-             (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-            32;
-        mantissa = mantissa * kPow10Int[n] + (v & 0xFFFFFFFF);
+        mantissa = mantissa * kPow10Int[n] + CombineDigits(t, static_cast<unsigned>(n));
         q += n;
         if (n < 8)
             return true;
@@ -64,14 +78,30 @@ inline bool DigitRun(const unsigned char*& q, const unsigned char* end, std::uin
     return true;
 }
 
+// The value of a plain decimal with mantissa below 10^15 and at most 22 decimals, and its
+// decimal form: one division, exact as the library's correctly rounded conversion.
+inline void Decimal(std::uint64_t mantissa, unsigned decimals, bool negative, double& value,
+                    DecimalCode& code) {
+    const double magnitude = static_cast<double>(mantissa) / kPow10Exact[decimals];
+    value = negative ? -magnitude : magnitude;
+    if (mantissa > 0x7FFFFFFF || (negative && mantissa == 0)) {  // beyond 32 bits, or -0
+        code.decimals = -1;
+        return;
+    }
+    const auto m = static_cast<std::int32_t>(mantissa);
+    code.mantissa = negative ? -m : m;
+    code.decimals = static_cast<std::int32_t>(decimals);
+}
+
 }  // namespace cell_value_detail
 
-// Converts the plain decimal number at the start of [p, end) (an optional sign, digits, and an
-// optional point with more digits) when that can be done exactly: at most 15 significant digits,
-// 22 decimals and 19 digits in all. On success stores the value, which is then exactly what atof
-// gives for the same text, moves p to the first byte after the number and returns true; otherwise
-// returns false and leaves p alone. Reads nothing at or after end.
-inline bool PlainDecimal(const char*& p, const char* end, double& value) {
+// Scans the plain decimal number at the start of [p, end) (an optional sign, digits, and an
+// optional point with more digits) when it converts exactly: at most 15 significant digits, 22
+// decimals and 19 digits in all. On success stores the value, which is then exactly what atof
+// gives for the same text up to the number's end, and its decimal form, moves p to the first byte
+// after the number and returns true; otherwise returns false and leaves p alone. Reads nothing at
+// or after end. An exponent or a hexadecimal form after the scanned part is the caller's to see.
+inline bool ScanDecimal(const char*& p, const char* end, double& value, DecimalCode& code) {
     using namespace cell_value_detail;
     const auto* q = reinterpret_cast<const unsigned char*>(p);
     const auto* e = reinterpret_cast<const unsigned char*>(end);
@@ -93,12 +123,11 @@ inline bool PlainDecimal(const char*& p, const char* end, double& value) {
         fraction = digits - before;
     }
     // Without a digit the text is no plain number; beyond 15 significant digits (the mantissa's
-    // own digits: leading zeros add nothing to it) or 22 decimals the division below may round
+    // own digits: leading zeros add nothing to it) or 22 decimals one division may round
     // differently from the library's correctly rounded conversion.
     if (digits == 0 || mantissa >= 1000000000000000 || fraction > 22)
         return false;
-    const double v = static_cast<double>(mantissa) / kPow10Exact[fraction];
-    value = negative ? -v : v;
+    Decimal(mantissa, static_cast<unsigned>(fraction), negative, value, code);
     p = reinterpret_cast<const char*>(q);
     return true;
 }

@@ -1,16 +1,13 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#include <vector>
-
 #include <cstring>
+#include <vector>
 
 #include "diagram/CellValues.h"
 #include "diagram/Diagram.h"
 #include "diagram/Split.h"
+#include "platform/Simd.h"
 
 namespace {
 
@@ -148,7 +145,7 @@ int SplitWide(std::string_view line, const DelimiterSet& set, CStringArray& fiel
 
 // The next tab, comma, semicolon or space at or after p, or end; sixteen bytes at a time.
 const unsigned char* FindSpecial(const unsigned char* p, const unsigned char* end) {
-#ifdef __SSE2__
+#if QUORVEL_SSE2
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i semicolon = _mm_set1_epi8(';');
@@ -187,26 +184,6 @@ int SplitAscii(std::string_view line, const std::array<ByteClass, 256>& cls, CSt
     return SplitBytes(line, fields, -1, isGap, nextGap);
 }
 
-// The value of a field of a data line: bytes [p, p + n) of a line that ends at `end`. CellValue
-// reads a NUL-terminated text, so the field is copied unless what follows it in the line already
-// stops the conversion: a comma or semicolon always does, and a tab does once the field starts
-// with a character that the conversion does not skip as white space.
-double FieldValue(const unsigned char* p, std::size_t n, const unsigned char* end,
-                  CString& scratch) {
-    const unsigned char after = p + n < end ? p[n] : '\0';
-    const bool leadingSpace = *p >= '\t' && *p <= '\r';
-    if (after == ',' || after == ';' || (after == '\t' && !leadingSpace))
-        return CellValue(reinterpret_cast<const char*>(p));
-    char text[64];
-    if (n < sizeof text) {
-        std::memcpy(text, p, n);
-        text[n] = '\0';
-        return CellValue(text);
-    }
-    scratch.Assign(reinterpret_cast<const char*>(p), n);
-    return CellValue(scratch.GetString());
-}
-
 // Tab, comma and semicolon, the default delimiters, and with the space the gaps between fields.
 constexpr auto kIsDelimiter = [] {
     std::array<bool, 256> table{};
@@ -219,14 +196,14 @@ constexpr auto kIsGap = [] {
     return table;
 }();
 
-// Converts a plain decimal field at p (an optional sign, then at most eight digits with at most
-// one point among them) that a tab, comma or semicolon or the end of the line (`left` bytes on)
-// ends, when that field is exact by one division (see PlainDecimal). The field's bytes are
-// classified sixteen at a time, so 32 bytes after p must be readable. Returns the field's length
-// and stores its value, or returns 0 when the field takes the general path.
+// Converts a plain decimal field at p that a tab, comma or semicolon or the end of the line
+// (`left` bytes on) ends, as ScanDecimal does. With SSE2 the field's bytes are classified sixteen
+// at a time, for fields of an optional sign and one to eight digits with at most one point among
+// them (others return 0 and take the general path); 32 bytes after p must be readable. Returns the
+// field's length and stores its value and decimal form, or returns 0.
 [[gnu::always_inline]] inline std::size_t QuickDecimal(const unsigned char* p, std::size_t left,
                                                        double& value, DecimalCode& code) {
-#ifdef __SSE2__
+#if QUORVEL_SSE2
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const auto digit = static_cast<unsigned>(
@@ -245,6 +222,7 @@ constexpr auto kIsGap = [] {
     if (((dots & (dots - 1)) != 0) | (digits - 1 > 7) | (length > left) | !ended)
         return 0;
     // The digits without the point, the first one in the lowest byte.
+    static_assert(std::endian::native == std::endian::little, "the first byte read is the lowest");
     std::uint64_t low, high;
     std::memcpy(&low, p + sign, 8);
     std::memcpy(&high, p + sign + 8, 8);
@@ -256,25 +234,15 @@ constexpr auto kIsGap = [] {
         const std::uint64_t after = (~std::uint64_t{0} << (4 * at)) << (4 * at);
         low = (low & ~after) | (((low >> 8) | (high << 56)) & after);
     }
-    // The digits at the top, zeros below them; then pairs, fours and eights combined.
-    std::uint64_t t = (low ^ 0x3030303030303030) << (8 * (8 - digits));
-    t = t * 10 + (t >> 8);
-    t = (((t & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((t >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    const double magnitude =
-        static_cast<double>(t & 0xFFFFFFFF) / cell_value_detail::kPow10Exact[fraction];
-    value = negative ? -magnitude : magnitude;
-    const auto mantissa = static_cast<std::int32_t>(t & 0xFFFFFFFF);
-    code.mantissa = negative ? -mantissa : mantissa;
-    code.decimals = negative && mantissa == 0 ? -1 : static_cast<std::int32_t>(fraction);  // -0
+    cell_value_detail::Decimal(cell_value_detail::CombineDigits(low ^ 0x3030303030303030, digits),
+                               fraction, negative, value, code);
     return length;
 #else
-    (void)p;
-    (void)left;
-    (void)value;
-    (void)code;
-    return 0;
+    const char* q = reinterpret_cast<const char*>(p);
+    if (!ScanDecimal(q, q + left, value, code))
+        return 0;
+    const auto length = static_cast<std::size_t>(q - reinterpret_cast<const char*>(p));
+    return length == left || kIsDelimiter[p[length]] ? length : 0;
 #endif
 }
 
@@ -295,7 +263,7 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
     int count = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     const auto* end = p + line.size();
-#ifdef __SSE2__
+#if QUORVEL_SSE2
     if (padding >= 32 && limit >= 1 && p < end && !isGap(*p)) {
         // A label of at most fifteen bytes that a delimiter or the line's end ends is found with
         // one load; one with a space in it takes the general path, which removes the spaces.
@@ -343,18 +311,16 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
         if (count != 0) {
             // Most values are plain decimals: converted as they are scanned, when what ends the
             // number ends the field too.
-            codes[count - 1].decimals = -1;  // kept as a double
             const char* q = reinterpret_cast<const char*>(p);
-            double v;
-            if (PlainDecimal(q, line.data() + line.size(), v)) {
+            if (ScanDecimal(q, line.data() + line.size(), values[count - 1], codes[count - 1])) {
                 const auto* after = reinterpret_cast<const unsigned char*>(q);
-                if (after == end || *after == '\t' || *after == ',' || *after == ';') {
-                    values[count - 1] = v;
+                if (after == end || kIsDelimiter[*after]) {
                     p = after;
                     ++count;
                     continue;
                 }
             }
+            codes[count - 1].decimals = -1;  // kept as a double
         }
         const auto* start = p;
         p = FindSpecial(p, end);
@@ -379,8 +345,7 @@ int SplitDataLine(std::string_view line, int limit, std::string_view& label, dou
         if (count == 0) {
             label = std::string_view(reinterpret_cast<const char*>(field), n);
         } else {
-            values[count - 1] = spaced ? CellValue(scratch.value.GetString())
-                                       : FieldValue(field, n, end, scratch.value);
+            values[count - 1] = CellValue(reinterpret_cast<const char*>(field), n);
         }
         ++count;
     }

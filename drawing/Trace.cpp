@@ -1,6 +1,9 @@
 #include "drawing/Trace.h"
 
+#include <charconv>
 #include <cinttypes>
+#include <cstdio>
+#include <string>
 
 #include "diagram/Diagram.h"
 
@@ -111,10 +114,15 @@ std::string FormatTraceRecord(const TraceRecord& r) {
 TraceRecord StateRecord(const CDiagram& d) {
     TraceRecord r;
     r.kind = TraceRecord::Kind::kState;
-    char minY[40];
-    char stepY[40];
-    std::snprintf(minY, sizeof minY, "%.17g", d.m_dMinY);
-    std::snprintf(stepY, sizeof stepY, "%.17g", d.m_dStepY);
+    // As printf's "%.17g" in the C locale, whatever locale the process runs in.
+    const auto number = [](double v) {
+        char text[40];
+        const auto result =
+            std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
+        return std::string(text, result.ptr);
+    };
+    const std::string minY = number(d.m_dMinY);
+    const std::string stepY = number(d.m_dStepY);
     const std::string fields = "frame=" + Rect(d.m_rcFrame) + " plot=" + Rect(d.m_rcPlot) +
                                " legendWidth=" + std::to_string(d.m_nLegendWidth) +
                                " stepPixX=" + std::to_string(d.m_nStepPixX) + " minY=" + minY +

@@ -65,7 +65,7 @@ void CString::SetSize(std::size_t n) noexcept {
     if (IsShort()) {
         SetShortLength(n);
     } else {
-        m_u.heap.len = n;
+        m_u.heap.lenTag = HeapLengthAndTag(n);
         m_u.heap.ptr[n] = '\0';
     }
 }
@@ -80,8 +80,7 @@ void CString::Reserve(std::size_t n, std::size_t keep) {
     std::memcpy(block, data(), keep);
     Release();
     m_u.heap.ptr = block;
-    m_u.heap.len = 0;
-    m_u.heap.tag = kHeapTag;
+    m_u.heap.lenTag = HeapLengthAndTag(0);
 }
 
 void CString::AssignSlow(const char* p, std::size_t n) {

@@ -6,7 +6,9 @@
 // multi-byte sequence.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -36,7 +38,7 @@ class CString {
     const char* data() const noexcept { return IsShort() ? m_u.inl : m_u.heap.ptr; }
     std::size_t size() const noexcept {
         return IsShort() ? kInline - static_cast<unsigned char>(m_u.inl[kInline])
-                         : static_cast<std::size_t>(m_u.heap.len);
+                         : static_cast<std::size_t>(m_u.heap.lenTag & kLengthMask);
     }
     std::string_view view() const noexcept { return {data(), size()}; }
     const char* GetString() const noexcept { return data(); }
@@ -85,6 +87,12 @@ class CString {
   private:
     static constexpr std::size_t kInline = 15;
     static constexpr unsigned char kHeapTag = 0x80;
+    static constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << 56) - 1;
+
+    // A heap string's length with the tag in the top byte, which is inl[kInline].
+    static constexpr std::uint64_t HeapLengthAndTag(std::size_t n) noexcept {
+        return std::uint64_t{n} | (std::uint64_t{kHeapTag} << 56);
+    }
 
     bool IsShort() const noexcept {
         return static_cast<unsigned char>(m_u.inl[kInline]) != kHeapTag;
@@ -130,10 +138,15 @@ class CString {
         char inl[kInline + 1];
         struct Heap {
             char* ptr;
-            std::uint64_t len : 56;
-            std::uint64_t tag : 8;
+            std::uint64_t lenTag;  // the length, and kHeapTag in the top byte
         } heap;
     } m_u;
+
+    // The top byte of heap.lenTag, the last of the 16, must be the one inl[kInline] reads.
+    static_assert(std::endian::native == std::endian::little,
+                  "the heap tag is the top byte of a 64-bit word and the last byte in memory");
+    static_assert(offsetof(Storage::Heap, lenTag) + sizeof(std::uint64_t) == kInline + 1,
+                  "the length word ends where the inline buffer ends");
 };
 
 static_assert(sizeof(CString) == 16, "a cell must stay 16 bytes");

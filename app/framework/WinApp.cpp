@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QUrl>
+#include <clocale>
 
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
@@ -249,6 +250,9 @@ void AfxInstallMessageBoxSink() {
 
 int AfxWinMain(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The toolkit has set every category of the user's locale; numbers are read and written with
+    // a full stop whatever the user's decimal separator, as the renderer does.
+    std::setlocale(LC_NUMERIC, "C");
     if (const ResourceSet* resources = AfxGetResources()) {
         QCoreApplication::setApplicationVersion(
             QString::fromLatin1(resources->version.productVersionText));

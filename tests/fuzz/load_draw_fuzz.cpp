@@ -1,5 +1,8 @@
 // libFuzzer target: every input is loaded as a data file and, when it loads, drawn once on a
-// small raster surface and once on the trace surface (its records written to nowhere).
+// small raster surface and once on the trace surface (its records written to nowhere). Before
+// that, each of its lines goes through the loader's data-line splitter, with the input's next
+// bytes as the padding after the line, and must split and convert as the general splitter and
+// atof do.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -7,12 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "diagram/Diagram.h"
 #include "drawing/FontEngine.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "platform/MessageBox.h"
+#include "tests/support/DataLineOracle.h"
 
 namespace {
 
@@ -40,12 +45,38 @@ struct InputFile {
     std::string path;
 };
 
+// Every line of the input against the oracle, with a field limit taken from the input's first
+// byte and the 32 bytes that follow the line (the input's own, then zeros) as its padding.
+void CheckDataLines(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return;
+    const int limit = 1 + data[0] % 12;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (std::size_t start = 0; start < size;) {
+        std::size_t end = input.find('\n', start);
+        if (end == std::string_view::npos)
+            end = size;
+        const std::string_view line = input.substr(start, end - start);
+        std::string after(input.substr(end, 32));
+        after.resize(32, '\0');
+        const std::string difference =
+            DataLineDifference(ActualDataLine(line, limit, after), ExpectedDataLine(line, limit));
+        if (!difference.empty()) {
+            std::fprintf(stderr, "data line of %zu bytes, limit %d: %s\n", line.size(), limit,
+                         difference.c_str());
+            std::abort();
+        }
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const InputFile input;
     static std::FILE* nowhere = std::fopen("/dev/null", "w");
     static const ScopedMessageBoxSink quiet([](const CString&, UINT) { return IDOK; });
+    CheckDataLines(data, size);
     input.Write(data, size);
 
     CFixedSizeWnd wnd(320, 240);

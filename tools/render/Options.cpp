@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 
+#include "diagram/CellValues.h"
+
 const char kRenderUsage[] =
     "usage: quorvel-render FILE [-o OUT.png|OUT.svg|OUT.pdf|-] [--format png|svg|pdf]\n"
     "                      [--size WxH] [--trace OUT.txt|-]\n"
@@ -173,7 +175,7 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (a == "--y-min") {
             if (!value(v))
                 return fail("--y-min needs a value");
-            const double y = std::atof(v.c_str());
+            const double y = CellValue(v.c_str());
             o.settings.push_back([y](CDiagram& d) {
                 d.m_dMinY = y;
                 d.m_bAutoScaleY = false;
@@ -181,7 +183,7 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (a == "--y-step") {
             if (!value(v))
                 return fail("--y-step needs a value");
-            const double y = std::atof(v.c_str());
+            const double y = CellValue(v.c_str());
             o.settings.push_back([y](CDiagram& d) {
                 d.m_dStepY = y;
                 d.m_bAutoScaleY = false;

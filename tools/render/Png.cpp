@@ -2,10 +2,6 @@
 
 #include <zlib.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -16,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/Simd.h"
 
 // The PNG is written here rather than through libpng: the rows go from the 32-bit pixels straight
 // into their filtered form and on to zlib, without libpng's row copies and per-row filter pass,
@@ -212,7 +210,7 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, std::size_
     constexpr std::size_t kBlock = 5552;
     std::uint32_t s1 = adler & 0xFFFF;
     std::uint32_t s2 = adler >> 16;
-#if defined(__SSE2__)
+#if QUORVEL_SSE2
     // Sixteen bytes at a time: s1 gains their sum, s2 gains 16 times the s1 before them plus
     // byte i weighted 16 - i.
     const __m128i zero = _mm_setzero_si128();
