@@ -1,7 +1,5 @@
 #include "diagram/RowTable.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -11,6 +9,7 @@
 #include <new>
 
 #include "diagram/CellValues.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ void* CRowTable::Allocate(std::size_t bytes) {
         throw std::bad_alloc();
     m_arena.emplace_back(static_cast<std::byte*>(block));
     if (size == kHugeBlock)
-        madvise(block, size, MADV_HUGEPAGE);  // only advice: without it the table still works
+        AdviseHugePages(block, size);
     m_nBytes += size;
     if (!own) {
         m_nextBlock = std::min(kHugeBlock, m_nextBlock * 2);

@@ -55,19 +55,3 @@ inline std::int32_t SaturatedSum(std::int32_t base, std::int64_t a, std::int64_t
         d = -kFar;
     return SaturateToInt32(base + d);
 }
-
-// Pixel row of a value: B - trunc(v * P / s) + trunc(m * P / s), where the second truncation
-// (of m * P / s) is passed in already taken. Both truncations are 64-bit, so data far from 0
-// with a small step keeps its resolution; only the final sum is brought into the int range.
-inline std::int32_t ValueRow(double v, int P, double s, std::int32_t B, std::int64_t bottomShift) {
-    const double q = v * P / s;
-    // The common case, a quotient well inside 64 bits and a shift likewise: the sum cannot
-    // overflow, and only its clamp to the int range remains. NaN fails the test and takes the
-    // general path.
-    constexpr double kNear = 4.0e18;
-    if (q > -kNear && q < kNear && bottomShift > -(std::int64_t{1} << 61) &&
-        bottomShift < (std::int64_t{1} << 61)) {
-        return SaturateToInt32(std::int64_t{B} - static_cast<std::int64_t>(q) + bottomShift);
-    }
-    return SaturatedSum(B, TruncToInt64(q), bottomShift);
-}

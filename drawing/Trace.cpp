@@ -1,11 +1,8 @@
 #include "drawing/Trace.h"
 
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
-
-#include "diagram/Diagram.h"
 
 namespace {
 
@@ -60,11 +57,6 @@ void AppendQuoted(std::string& out, const CString& text) {
     out += '"';
 }
 
-std::string Rect(const RECT& rc) {
-    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) +
-           "," + std::to_string(rc.bottom);
-}
-
 }  // namespace
 
 std::string FormatTraceRecord(const TraceRecord& r) {
@@ -109,26 +101,6 @@ std::string FormatTraceRecord(const TraceRecord& r) {
             break;
     }
     return out;
-}
-
-TraceRecord StateRecord(const CDiagram& d) {
-    TraceRecord r;
-    r.kind = TraceRecord::Kind::kState;
-    // As printf's "%.17g" in the C locale, whatever locale the process runs in.
-    const auto number = [](double v) {
-        char text[40];
-        const auto result =
-            std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
-        return std::string(text, result.ptr);
-    };
-    const std::string minY = number(d.m_dMinY);
-    const std::string stepY = number(d.m_dStepY);
-    const std::string fields = "frame=" + Rect(d.m_rcFrame) + " plot=" + Rect(d.m_rcPlot) +
-                               " legendWidth=" + std::to_string(d.m_nLegendWidth) +
-                               " stepPixX=" + std::to_string(d.m_nStepPixX) + " minY=" + minY +
-                               " stepY=" + stepY;
-    r.text = CString(std::string_view(fields));
-    return r;
 }
 
 std::string TraceCollector::Text() const {

@@ -19,8 +19,6 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
-class CDiagram;
-
 struct TraceRecord {
     enum class Kind { kRect, kLine, kFill, kText, kMeasure, kState };
     Kind kind = Kind::kLine;
@@ -35,9 +33,6 @@ struct TraceRecord {
 };
 
 std::string FormatTraceRecord(const TraceRecord& r);
-
-// The closing state record of a pass.
-TraceRecord StateRecord(const CDiagram& d);
 
 // Where a trace surface sends its records.
 class TraceSink {

@@ -1,9 +1,9 @@
 // CString: a byte string in the system code page (UTF-8 on these machines).
 //
-// Strings of up to 15 bytes are stored inline, so a cell of a data file costs 16 bytes and no heap
-// block; longer strings own one heap block. Byte-wise operations (GetLength, Left, Mid, Find) work
-// on bytes as the original type did; the *Chars helpers work on whole characters and never cut a
-// multi-byte sequence.
+// Strings of up to 15 bytes are stored inline, so most labels, names and fields take no heap
+// block when they are made or copied; longer strings own one heap block. Byte-wise operations
+// (GetLength, Left, Mid, Find) work on bytes as the original type did; the *Chars helpers work on
+// whole characters and never cut a multi-byte sequence.
 #pragma once
 
 #include <bit>
@@ -149,7 +149,7 @@ class CString {
                   "the length word ends where the inline buffer ends");
 };
 
-static_assert(sizeof(CString) == 16, "a cell must stay 16 bytes");
+static_assert(sizeof(CString) == 16, "the inline buffer and the heap form share 16 bytes");
 
 // Length in bytes of the character that starts at p (at most n bytes available, n > 0).
 std::size_t CharLength(const char* p, std::size_t n) noexcept;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "diagram/StateRecord.h"
 #include "drawing/FontEngine.h"
 #include "drawing/Raster.h"
 #include "drawing/RasterDC.h"

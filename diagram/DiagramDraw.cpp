@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "diagram/Layout.h"
 #include "drawing/ClipReach.h"
 #include "drawing/PixelMath.h"
 #include "drawing/Select.h"
@@ -64,9 +65,8 @@ void CDiagram::DrawCurve(int nColumn) {
     const std::int32_t T = m_rcPlot.top;
     const std::int32_t B = m_rcPlot.bottom;
     const std::int64_t S = m_nStepPixX;
-    const int P = m_nStepPixY;
-    const double s = m_dStepY;
-    const std::int64_t bottomShift = TruncToInt64(m_dMinY * P / s);
+    const XMapping xOf(L, 0, S, 1);
+    const YMapping yOf(B, m_nStepPixY, m_dMinY, m_dStepY);
     const bool marks = m_bShowMarks;
     const int z = marks ? m_aStyles[nColumn].nMarkSize : 0;
     const int h = z / 2;
@@ -80,16 +80,16 @@ void CDiagram::DrawCurve(int nColumn) {
     double v[kChunk];
     std::int32_t rows[kChunk];
     std::int32_t prevX = L;
-    std::int32_t prevY = ValueRow(0.0, P, s, B, bottomShift);
+    std::int32_t prevY = yOf.YOf(0.0);
     const std::size_t count = CurveRowsToDraw(dc, static_cast<std::size_t>(N), L, S, z);
     bool atPrevious = false;  // the surface's line position is (prevX, prevY)
     for (std::size_t first = 0; first < count;) {
         const std::size_t n = values.Values(nColumn, first, v, std::min(count - first, kChunk));
         for (std::size_t i = 0; i < n; ++i)
-            rows[i] = ValueRow(v[i], P, s, B, bottomShift);
+            rows[i] = yOf.YOf(v[i]);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t c = first + i;
-            const std::int32_t x = SaturateToInt32(L + static_cast<std::int64_t>(c) * S);
+            const std::int32_t x = xOf.XOf(static_cast<std::int64_t>(c));
             const std::int32_t y = rows[i];
             if (inside(prevY) && inside(y)) {
                 if (c >= 1) {

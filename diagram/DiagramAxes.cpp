@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
+#include "diagram/Layout.h"
 #include "drawing/ClipReach.h"
 #include "drawing/PixelMath.h"
 #include "drawing/Select.h"
@@ -74,8 +75,8 @@ INT_PTR AxisRowsToDraw(CDiagram& d, const CDC& dc, INT_PTR N, std::int64_t S) {
 
 // X axis with rows: one grid line or stub per row, the caption, and the labels thinned by their
 // running width. A label's text is fetched and measured only when it is drawn.
-void DrawRowXAxis(CDiagram& d, CDC& dc) {
-    const RECT& rc = d.m_rcPlot;
+void DrawRowXAxis(CDiagram& d, CDC& dc, const DiagramLayout& lay) {
+    const RECT& rc = lay.plot;
     const INT_PTR N = d.m_aRows.GetSize();
 
     if (d.m_nColumns != 0) {
@@ -86,19 +87,13 @@ void DrawRowXAxis(CDiagram& d, CDC& dc) {
         font.Restore();
     }
 
-    const std::int64_t width = std::int64_t{rc.right} - rc.left;
-    std::int64_t step = N == 1 ? width : width / (N - 1);
-    if (step == 0)
-        step = 1;
-    d.m_nStepPixX = SaturateToInt32(step);
-
+    d.m_nStepPixX = lay.stepPixX;
     d.DrawTicks();
 
-    const std::int64_t S = d.m_nStepPixX;
     std::int64_t P = rc.left;  // running sum of the drawn labels' spacing
-    const INT_PTR rows = AxisRowsToDraw(d, dc, N, S);
+    const INT_PTR rows = AxisRowsToDraw(d, dc, N, lay.stepPixX);
     for (INT_PTR i = 0; i < rows; ++i) {
-        const int x = SaturateToInt32(rc.left + i * S);
+        const int x = lay.x.XOf(i);
         dc.MoveTo(x, rc.bottom - 1);
         dc.LineTo(x, d.m_bGridX && i > 0 ? rc.top : rc.bottom + 4);
         if (i == 0 || x > P) {
@@ -133,11 +128,11 @@ void DrawYAxis(CDiagram& d, CDC& dc) {
 void CDiagram::DrawAxes() {
     CDC& dc = *m_pDC;
 
-    m_nLegendWidth = m_bShowLegend ? 100 : m_nBorder;
-    RECT plot = m_rcFrame;
-    InflateRect(&plot, -m_nMargin, -m_nMargin);
-    plot.right -= m_nLegendWidth;
-    m_rcPlot = plot;
+    // Everything below draws with the layout worked out here; the members keep it after the pass.
+    const DiagramLayout lay = LayoutIn(*this, m_rcFrame);
+    m_nLegendWidth = lay.legendWidth;
+    m_rcPlot = lay.plot;
+    const RECT& plot = lay.plot;
     const int L = plot.left, T = plot.top, R = plot.right, B = plot.bottom;
 
     // The rectangle takes the pen and brush found on the surface.
@@ -151,10 +146,10 @@ void CDiagram::DrawAxes() {
     if (m_aRows.IsEmpty()) {
         DrawNumberedXAxis(*this, dc);
     } else {
-        DrawRowXAxis(*this, dc);
+        DrawRowXAxis(*this, dc, lay);
     }
-    if (m_bAutoScaleY)
-        AutoScaleY();
+    m_dMinY = lay.minY;
+    m_dStepY = lay.stepY;
     DrawYAxis(*this, dc);
 
     font.Restore();

@@ -3,8 +3,10 @@
 // inside the plot area.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "diagram/Diagram.h"
+#include "diagram/Layout.h"
 #include "drawing/PixelMath.h"
 
 namespace {
@@ -34,18 +36,17 @@ constexpr int kMaxClimb = 64;
 
 }  // namespace
 
-void CDiagram::AutoScaleY() {
-    if (m_aRows.IsEmpty())
-        return;
+std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& plot, int stepPix) {
+    if (rows.IsEmpty())
+        return std::nullopt;
 
     // The per-column extremes are folded with the same tests, in the same order, as the cells
     // themselves would be, so the result is that of folding every cell.
-    const CRowTable& values = m_aRows;
     double max = -1e11;
     double min = 1e11;
     bool any = false;
-    for (int i = 1; i < m_nColumns; ++i) {
-        const CRowTable::Extremes& e = values.ColumnExtremes(i);
+    for (int i = 1; i < columns; ++i) {
+        const CRowTable::Extremes& e = rows.ColumnExtremes(i);
         if (!e.any)
             continue;
         any = true;
@@ -56,9 +57,9 @@ void CDiagram::AutoScaleY() {
     }
     // Without a single value the extremes mean nothing: keep the scale as it is.
     if (!any)
-        return;
+        return std::nullopt;
 
-    const int n = GridSteps(m_rcPlot, m_nStepPixY);
+    const int n = GridSteps(plot, stepPix);
     const double raw = (max - min) / n;
 
     const double lg = std::log10(raw);
@@ -75,11 +76,8 @@ void CDiagram::AutoScaleY() {
     // min, so the top of the data may lie above the plot. While it does, take the next step with
     // one significant digit, d x 10^e: after 9 x 10^e comes 1 x 10^(e+1).
     if (n >= 1 && std::isfinite(step) && step > 0) {
-        const std::int32_t T = m_rcPlot.top;
-        const std::int32_t B = m_rcPlot.bottom;
-        const int P = m_nStepPixY;
         const auto maxAboveTop = [&] {
-            return ValueRow(max, P, step, B, TruncToInt64(bottom * P / step)) < T;
+            return YMapping(plot.bottom, stepPix, bottom, step).YOf(max) < plot.top;
         };
         // The first step is (k + 1) x 10^g; a leading digit of 10 (or more, where raw / p
         // rounds up) stands in the sequence as 1 x 10^(g+1).
@@ -98,6 +96,12 @@ void CDiagram::AutoScaleY() {
             bottom = BottomFor(min, step);
         }
     }
-    m_dStepY = step;
-    m_dMinY = bottom;
+    return YScale{bottom, step};
+}
+
+void CDiagram::AutoScaleY() {
+    if (const std::optional<YScale> s = AutoScale(m_aRows, m_nColumns, m_rcPlot, m_nStepPixY)) {
+        m_dMinY = s->minY;
+        m_dStepY = s->stepY;
+    }
 }

@@ -2,18 +2,14 @@
 #include <cstdint>
 
 #include "diagram/Diagram.h"
+#include "diagram/Layout.h"
 #include "drawing/PixelMath.h"
 
 void CDiagram::DrawFrame() {
     if (!m_bShowFrame)
         return;
     // Without a window there is nothing to fit to; the frame keeps its value.
-    if (m_bFitToWindow && m_pWnd) {
-        RECT rc;
-        m_pWnd->GetClientRect(&rc);
-        InflateRect(&rc, -m_nBorder, -m_nBorder);
-        m_rcFrame = rc;
-    }
+    m_rcFrame = FrameOf(*this);
     m_pDC->Rectangle(m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcFrame.bottom);
 }
 
