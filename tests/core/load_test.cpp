@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
-#include "diagram/Split.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/TempFile.h"
 
@@ -433,16 +432,13 @@ namespace {
 
 // All that a load leaves, values and extremes as their bits.
 std::string LoadedState(const std::string& path, std::size_t twoThreadBytes,
-                        std::size_t partBytes = g_nLoadPartBytes) {
-    const std::size_t saved = g_nTwoThreadLoadBytes;
-    const std::size_t savedPart = g_nLoadPartBytes;
-    g_nTwoThreadLoadBytes = twoThreadBytes;
-    g_nLoadPartBytes = partBytes;
+                        std::size_t partBytes = LoadOptions().nPartBytes) {
+    LoadOptions options;
+    options.nTwoThreadBytes = twoThreadBytes;
+    options.nPartBytes = partBytes;
     CDiagram d(nullptr);
     CapturedMessages messages;
-    const Loaded loaded{d.Load(CString(path.c_str())), messages.texts()};
-    g_nTwoThreadLoadBytes = saved;
-    g_nLoadPartBytes = savedPart;
+    const Loaded loaded{d.Load(CString(path.c_str()), options), messages.texts()};
     const auto bits = [](double v) {
         std::uint64_t b;
         std::memcpy(&b, &v, sizeof b);
@@ -519,6 +515,9 @@ TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
     files.push_back(big);
     // A 0x1A beyond the first read, in a middle part: the parts after it must not count.
     files.push_back(big.substr(0, big.size() * 2 / 3) + "\x1A" + big.substr(big.size() * 2 / 3));
+    // A 0x1A beyond the first read in the part that the calling thread reads, while the other
+    // thread reads the next part of the same descriptor (a race that the TSan build sees).
+    files.push_back(big.substr(0, big.size() * 9 / 20) + "\x1A" + big.substr(big.size() * 9 / 20));
     for (const std::string& bytes : files) {
         TempFile file(bytes);
         const std::string whole = LoadedState(file.path(), SIZE_MAX);
