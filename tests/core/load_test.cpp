@@ -364,7 +364,7 @@ TEST(LoadTest, ANumberKeepsItsValueWhereverTheLineOrTheReadBufferEnds) {
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Loads a small file, then the big one with only `headroom` MB of address space more than the
 // process holds; returns 0 when that threw std::bad_alloc and left no data and no message.
 int LoadWithLittleMemory(const std::string& small, const std::string& big, long headroom = 600) {
@@ -396,6 +396,8 @@ int LoadWithLittleMemory(const std::string& small, const std::string& big, long 
 TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#elif defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer maps its shadow memory beyond any address space limit";
 #else
     // Ten million header fields need well over the 600 MB left to the child that loads them.
     std::string wide = "Title\n";
