@@ -61,7 +61,7 @@ Loaded LoadBytes(CDiagram& d, const std::string& bytes) {
 
 }  // namespace
 
-TEST(LoadTest, WorkedExample) {
+TEST(LoadTest, TitleHeaderAndDataLinesBecomeStylesRowsAndValues) {
     CDiagram d(nullptr);
     Loaded r = LoadBytes(d,
                          "Engine test, bench 4\n"
