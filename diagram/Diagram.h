@@ -3,6 +3,7 @@
 // directly.
 #pragma once
 
+#include "diagram/LoadOptions.h"
 #include "diagram/RowTable.h"
 #include "diagram/SeriesStyle.h"
 #include "drawing/DC.h"
@@ -24,7 +25,9 @@ class CDiagram {
     void InitPalette();
 
     int SplitLine(CString strLine, CString strDelimiters);
-    bool Load(CString strPath);
+    // Loads a data file. The options choose how its data lines are read, never what they give.
+    bool Load(CString strPath) { return Load(strPath, LoadOptions()); }
+    bool Load(CString strPath, const LoadOptions& options);
 
     void Draw(CDC* pDC);
     void DrawCurve(int nColumn);

@@ -87,7 +87,8 @@ std::uint64_t LineEndAfter(int fd, std::uint64_t from) {
 // those of one pass: when a part ends the file early (a 0x1A, a read error) or throws, no later
 // part counts, as one pass would never reach it. An exception reaches the caller once both
 // threads have ended.
-bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& header) {
+bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& header,
+              const LoadOptions& options) {
     const int fd = file.Descriptor();
     // Part 0 is the rest of `file` up to cuts[0]; part k >= 1 runs from cuts[k - 1] to cuts[k],
     // the last one to the end of the file.
@@ -97,9 +98,9 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
         const std::uint64_t begin = file.Position();
         const auto size = static_cast<std::uint64_t>(st.st_size);
         const std::uint64_t bytes = size > begin ? size - begin : 0;
-        if (bytes != 0 && bytes >= g_nTwoThreadLoadBytes) {
+        if (bytes != 0 && bytes >= options.nTwoThreadBytes) {
             const std::uint64_t parts = std::clamp<std::uint64_t>(
-                bytes / std::max<std::size_t>(g_nLoadPartBytes, 1), 2, kMaxLoadParts);
+                bytes / std::max<std::size_t>(options.nPartBytes, 1), 2, kMaxLoadParts);
             for (std::uint64_t k = 1; k < parts; ++k) {
                 const std::uint64_t cut = LineEndAfter(fd, begin + bytes / parts * k);
                 if (cut == 0)
@@ -215,7 +216,7 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
 
 }  // namespace
 
-bool CDiagram::Load(CString strPath) {
+bool CDiagram::Load(CString strPath, const LoadOptions& options) {
     CStdioFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::typeText | CFile::shareExclusive)) {
         ShowMessage(kMsgCannotOpen, strPath);
@@ -262,7 +263,7 @@ bool CDiagram::Load(CString strPath) {
             m_aRows.Reset(m_nColumns);
         }
         if (m_nColumns != 0)
-            readFailed = !ReadData(file, m_nColumns, m_aRows, m_aHeader);
+            readFailed = !ReadData(file, m_nColumns, m_aRows, m_aHeader, options);
     } catch (const std::bad_alloc&) {
         // Out of memory part-way: give back what the file took, then let the caller report it.
         file.Close();

@@ -31,12 +31,3 @@ struct DataLineScratch {
 // them, plain decimals are scanned sixteen bytes at a time and get their decimal forms.
 int SplitDataLine(std::string_view line, int limit, std::string_view& label, double* values,
                   DecimalCode* codes, DataLineScratch& scratch, std::size_t padding = 0);
-
-// The loader reads the data lines with two threads once at least this many bytes of them follow
-// the header, and with one below. Tests lower it to split small files.
-inline std::size_t g_nTwoThreadLoadBytes = std::size_t{1} << 20;
-// Such a load cuts the data lines into parts of about this many bytes (at least 2 parts, at most
-// kMaxLoadParts), which the two threads take one after the other. Tests lower it to cut small
-// files into many parts.
-inline std::size_t g_nLoadPartBytes = std::size_t{4} << 20;
-inline constexpr std::uint64_t kMaxLoadParts = 64;

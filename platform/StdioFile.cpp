@@ -124,11 +124,11 @@ bool CStdioFile::Fill() {
                 m_pos -= m_end;
                 m_end = static_cast<std::size_t>(static_cast<const char*>(z) - m_buffer.get());
                 m_pos += m_end;
+                // The descriptor stays open until Close(): other readers of the same file may
+                // still be reading parts of it, and a number closed here could be reused by
+                // another open while they do.
                 m_eof = true;
                 m_mark = true;
-                if (m_ownsFd)
-                    ::close(m_fd);
-                m_fd = -1;
                 return m_end > 0;
             }
             return true;

@@ -63,7 +63,8 @@ class CStdioFile {
     // True once a read has failed for a reason other than the end of the file.
     bool Failed() const noexcept { return m_failed; }
     bool IsOpen() const noexcept { return m_fd >= 0; }
-    // The descriptor, -1 once closed (also once a 0x1A has ended the file).
+    // The descriptor, -1 once closed. Only Close() closes it, so it stays valid for OpenPart
+    // readers after the reads have reached the end or a 0x1A.
     int Descriptor() const noexcept { return m_fd; }
     // The offset in the file of the next byte ReadLine reads.
     std::uint64_t Position() const noexcept { return m_pos - (m_end - m_begin); }

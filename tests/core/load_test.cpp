@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "diagram/Diagram.h"
-#include "diagram/Split.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/TempFile.h"
 
@@ -62,7 +61,7 @@ Loaded LoadBytes(CDiagram& d, const std::string& bytes) {
 
 }  // namespace
 
-TEST(LoadTest, WorkedExample) {
+TEST(LoadTest, TitleHeaderAndDataLinesBecomeStylesRowsAndValues) {
     CDiagram d(nullptr);
     Loaded r = LoadBytes(d,
                          "Engine test, bench 4\n"
@@ -365,7 +364,7 @@ TEST(LoadTest, ANumberKeepsItsValueWhereverTheLineOrTheReadBufferEnds) {
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Loads a small file, then the big one with only `headroom` MB of address space more than the
 // process holds; returns 0 when that threw std::bad_alloc and left no data and no message.
 int LoadWithLittleMemory(const std::string& small, const std::string& big, long headroom = 600) {
@@ -397,6 +396,8 @@ int LoadWithLittleMemory(const std::string& small, const std::string& big, long 
 TEST(LoadTest, RunningOutOfMemoryThrowsAndLeavesNoData) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#elif defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer maps its shadow memory beyond any address space limit";
 #else
     // Ten million header fields need well over the 600 MB left to the child that loads them.
     std::string wide = "Title\n";
@@ -433,16 +434,13 @@ namespace {
 
 // All that a load leaves, values and extremes as their bits.
 std::string LoadedState(const std::string& path, std::size_t twoThreadBytes,
-                        std::size_t partBytes = g_nLoadPartBytes) {
-    const std::size_t saved = g_nTwoThreadLoadBytes;
-    const std::size_t savedPart = g_nLoadPartBytes;
-    g_nTwoThreadLoadBytes = twoThreadBytes;
-    g_nLoadPartBytes = partBytes;
+                        std::size_t partBytes = LoadOptions().nPartBytes) {
+    LoadOptions options;
+    options.nTwoThreadBytes = twoThreadBytes;
+    options.nPartBytes = partBytes;
     CDiagram d(nullptr);
     CapturedMessages messages;
-    const Loaded loaded{d.Load(CString(path.c_str())), messages.texts()};
-    g_nTwoThreadLoadBytes = saved;
-    g_nLoadPartBytes = savedPart;
+    const Loaded loaded{d.Load(CString(path.c_str()), options), messages.texts()};
     const auto bits = [](double v) {
         std::uint64_t b;
         std::memcpy(&b, &v, sizeof b);
@@ -519,6 +517,9 @@ TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
     files.push_back(big);
     // A 0x1A beyond the first read, in a middle part: the parts after it must not count.
     files.push_back(big.substr(0, big.size() * 2 / 3) + "\x1A" + big.substr(big.size() * 2 / 3));
+    // A 0x1A beyond the first read in the part that the calling thread reads, while the other
+    // thread reads the next part of the same descriptor (a race that the TSan build sees).
+    files.push_back(big.substr(0, big.size() * 9 / 20) + "\x1A" + big.substr(big.size() * 9 / 20));
     for (const std::string& bytes : files) {
         TempFile file(bytes);
         const std::string whole = LoadedState(file.path(), SIZE_MAX);

@@ -1,4 +1,5 @@
 // The platform layer: strings, checked arrays and text-mode file reading.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -180,5 +181,48 @@ TEST(CStdioFileTest, AFileThatShrinksOrVanishesWhileReadEndsCleanly) {
             EXPECT_GT(more, 0) << "what was already buffered is still returned";
             EXPECT_LT(more, 299999) << "reading stops where the file now ends";
         }
+    }
+}
+
+TEST(CStdioFileTest, OnlyCloseClosesTheDescriptor) {
+    // Part readers share the descriptor of the file that opened it: reaching the end of the
+    // file, a 0x1A or a read error must leave it open (a number closed early could be reused by
+    // another open while they read), and Close() must close it.
+    const std::string bytes = std::string("a\nb\x1A") + "c\nd\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"0x1A", bytes, {"a", "b"}},
+        {"0x1A after the first read", std::string((1 << 20) + 5, '\n') + bytes, {"a", "b"}},
+        {"end of the file", "a\nb\nc\nd\n", {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        TempFile file(c.bytes);
+        CStdioFile f;
+        ASSERT_TRUE(f.Open(file.path().c_str(), CFile::modeRead | CFile::typeText)) << c.name;
+        std::vector<std::string> lines;
+        CString line;
+        while (f.ReadString(line)) {
+            if (!line.IsEmpty())
+                lines.emplace_back(line.view());
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_TRUE(f.ReadToEnd()) << c.name;
+        const int fd = f.Descriptor();
+        ASSERT_GE(fd, 0) << c.name;
+        EXPECT_NE(fcntl(fd, F_GETFD), -1) << c.name;
+        // A part reader still reads the bytes after the 0x1A through it.
+        CStdioFile part;
+        ASSERT_TRUE(part.OpenPart(fd, c.bytes.size() - 4));
+        ASSERT_TRUE(part.ReadString(line)) << c.name;
+        EXPECT_EQ(line.view(), "c") << c.name;
+        part.Close();
+        EXPECT_NE(fcntl(fd, F_GETFD), -1) << "a part reader closed the descriptor: " << c.name;
+        f.Close();
+        EXPECT_EQ(fcntl(fd, F_GETFD), -1) << c.name;
+        EXPECT_EQ(f.Descriptor(), -1) << c.name;
     }
 }

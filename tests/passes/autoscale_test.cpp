@@ -34,7 +34,7 @@ void Scale(CDiagram& d, const std::vector<std::string>& cells, int height) {
 
 TEST(AutoScaleTest, Cases) {
     const ScaleCase cases[] = {
-        // The worked examples.
+        // Typical data: positive, across zero, with empty cells, small, constant, a short plot.
         {"3.2 .. 47.9, 47.9 reached by step 7", {"10", "3.2", "47.9", "20"}, 400, 7, -7},
         {"-23.5 .. 12", {"-23.5", "0", "12", "-1"}, 400, 5, -25},
         {"120 .. 180, empty cells skipped, 9 climbs to 10",

@@ -18,9 +18,9 @@ bool IsCurveRecord(const TraceRecord& r, COLORREF pen) {
     return r.kind == TraceRecord::Kind::kFill || (IsLine(r) && r.penColor == pen);
 }
 
-TEST(DrawTest, WorkedExampleOfTheCurveMapping) {
+TEST(DrawTest, CurveMappingWithAnEmptyCellAndAValueAboveThePlot) {
     // L = 50, T = 50, B = 430, R = 550 with the legend off; six rows give a step of 100.
-    TempFile file("Worked example\nRow;Value\nr0;2.0\nr1;5.5\nr2\nr3;9.0\nr4;40.0\nr5;7\n");
+    TempFile file("Curve mapping\nRow;Value\nr0;2.0\nr1;5.5\nr2\nr3;9.0\nr4;40.0\nr5;7\n");
     Pass pass(610, 480);
     ASSERT_TRUE(pass.d.Load(CString(file.path().c_str())));
     pass.d.m_bAutoScaleY = false;

@@ -74,7 +74,7 @@ std::string YTick(int L, int y) {
            " " + std::to_string(y) + " pen=#c8c8fa/1";
 }
 
-TEST(TicksTest, WorkedExample) {
+TEST(TicksTest, SubdivisionsOfBothAxesFillThePlot) {
     // Plot (50, 50, 490, 430), nine rows: Sx = 55, dx = 11; Sy = 50, dy = 10.
     const int xs[] = {61,  72,  83,  94,  105, 116, 127, 138, 149, 160, 171, 182, 193,
                       204, 215, 226, 237, 248, 259, 270, 281, 292, 303, 314, 325, 336,
