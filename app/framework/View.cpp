@@ -10,7 +10,7 @@
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
 #include "app/framework/Guard.h"
-#include "app/framework/MDIFrame.h"
+#include "app/framework/MDIChildWnd.h"
 #include "app/framework/Printing.h"
 #include "app/framework/Resource.h"
 #include "app/framework/WinApp.h"
