@@ -11,7 +11,8 @@
 #include "app/framework/WinApp.h"
 
 void CMDIFrameWnd::CreateTemplateMenus() {
-    // The menus of the document templates too, so their commands have actions from the start.
+    // Built before any document window shows them, so that their commands have actions (and
+    // keys) from the start.
     if (CWinApp* app = AfxGetApp()) {
         for (const auto& tmpl : app->DocTemplates())
             Menu(tmpl->GetResourceId());
