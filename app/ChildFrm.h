@@ -1,7 +1,7 @@
 // CChildFrame: the MDI child frame that holds one diagram's view.
 #pragma once
 
-#include "app/framework/MDIFrame.h"
+#include "app/framework/MDIChildWnd.h"
 
 class CChildFrame : public CMDIChildWnd {
   public:

@@ -35,20 +35,22 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1 || !CreateToolBar() || !CreateStatusBar())
         return -1;
-    if (!m_wndToolBar.CreateEx(this, WS_VISIBLE | CBRS_GRIPPER) ||
-        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) {
-        return -1;
-    }
-    if (!m_wndStatusBar.Create(this, WS_VISIBLE) ||
-        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
-        return -1;
-    }
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     return 0;
+}
+
+bool CMainFrame::CreateToolBar() {
+    return m_wndToolBar.CreateEx(this, WS_VISIBLE | CBRS_GRIPPER) &&
+           m_wndToolBar.LoadToolBar(IDR_MAINFRAME);
+}
+
+bool CMainFrame::CreateStatusBar() {
+    return m_wndStatusBar.Create(this, WS_VISIBLE) &&
+           m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
 }
 
 bool CMainFrame::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

@@ -18,4 +18,8 @@ class CMainFrame : public CMDIFrameWnd {
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
+
+  private:
+    bool CreateToolBar();
+    bool CreateStatusBar();
 };

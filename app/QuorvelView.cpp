@@ -51,11 +51,16 @@ void CQuorvelView::OnParameters() {
     CDia_Parameters dlg;
     dlg.m_pDiagram = m_pDiagram.get();
     dlg.DoModal();
+    // The picture is drawn again at once, into the kept image; the paint that follows only
+    // shows it.
     CDC* pDC = GetDC();
     try {
         m_pDiagram->Draw(pDC);
     } catch (...) {
-        ReleaseDC(pDC);  // the failure is reported by the command's caller
+        // The failure is reported by the command's caller; the half-drawn picture is drawn again
+        // at the next paint.
+        ReleaseDC(pDC);
+        InvalidatePicture();
         throw;
     }
     ReleaseDC(pDC);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/framework/MDIFrame.h"
+#include "app/framework/MDIChildWnd.h"
 #include "app/framework/View.h"
 #include "app/framework/WinApp.h"
 #include "platform/MessageBox.h"

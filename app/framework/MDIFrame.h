@@ -1,16 +1,20 @@
-// The MDI frames on QMainWindow and QMdiArea. The main frame holds one QAction per command id,
-// shared by menus, toolbar and accelerator keys, and the command route: a command goes to the
-// active view, its document, the active child frame, the main frame and the application; the
-// first handler wins, and an item whose command has no handler on the route is disabled.
+// The MDI main frame on QMainWindow and QMdiArea. It holds one QAction per command id, shared by
+// menus, toolbar and accelerator keys, and the command route: a command goes to the active view,
+// its document, the active child frame, the main frame and the application; the first handler
+// wins, and an item whose command has no handler on the route is disabled.
+//
+// Its jobs live in files of their own: MDIFrame.cpp (creation, bars, children, closing),
+// CommandUI.cpp (route, actions, keys, status tips), FrameMenus.cpp (menus, recent files, window
+// list), FrameTitle.cpp (title) and WindowArrange.cpp (Cascade, Tile, Arrange Icons).
 #pragma once
 
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <array>
 #include <map>
 #include <vector>
 
 #include "app/framework/CmdTarget.h"
+#include "app/framework/MDIChildWnd.h"
 #include "app/framework/View.h"
 
 class QMdiArea;
@@ -30,8 +34,6 @@ inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 inline constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
 inline constexpr DWORD CBRS_GRIPPER = 0x00400000;
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
-
-class CMDIChildWnd;
 
 class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   public:
@@ -101,6 +103,14 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The steps of LoadFrame after the frame's own OnCreate.
+    void CreateMdiClient();
+    void CreateKeyActions();
+    void CreateTemplateMenus();
+
+    // The part of a command's prompt string before "\n" (the status-bar text) or after it (the
+    // tooltip).
+    static QString PromptPart(UINT nID, bool tooltip);
     void ShowMenu(UINT nIDResource);
     void FillWindowMenu(QMenu* menu);
 
@@ -113,38 +123,4 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     std::map<UINT, std::vector<QMenu*>> m_menus;
     QAction* m_pRecentPlaceholder = nullptr;
     std::vector<QAction*> m_windowListActions;
-};
-
-class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
-  public:
-    CMDIChildWnd();
-    ~CMDIChildWnd() override;
-
-    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    // Creates the frame hidden in the main frame's MDI client, with the template's icon, and
-    // its view from the creation context. FALSE when anything fails.
-    BOOL LoadFrame(UINT nIDResource, CMDIFrameWnd* pParentWnd, CCreateContext* pContext);
-    // Shows and activates the frame.
-    void ActivateFrame();
-    // Destroys the view's window and the view, then the frame (from the event loop). A frame
-    // with a document is closed through its template's CloseDocument, which calls this.
-    void DestroyWindow();
-
-    CView* GetActiveView() const { return m_pView; }
-    CDocument* GetActiveDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
-    void OnUpdateFrameTitle();
-    // Close and the close box: the document goes with its windows.
-    void OnFileClose();
-
-    bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
-
-  protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void DestroyView();
-
-    CView* m_pView = nullptr;
-    CMDIFrameWnd* m_pMDIFrame = nullptr;
 };

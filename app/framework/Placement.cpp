@@ -1,6 +1,18 @@
 #include "app/framework/Placement.h"
 
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <algorithm>
+
+int TitleBarHeight(const QMdiSubWindow* child) {
+    if (const int top = child->contentsMargins().top(); top > 0)
+        return top;
+    QStyleOptionTitleBar option;
+    option.initFrom(child);
+    option.titleBarFlags = child->windowFlags();
+    return child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, child);
+}
 
 QSize NewChildSize(QSize area, QSize minimum) {
     const int width = std::min(std::max(minimum.width(), area.width() * 3 / 4), area.width());

@@ -1,5 +1,5 @@
 // Where the multiple-document window puts its child windows and how a page holds a window's
-// picture: plain geometry, testable without windows.
+// picture: plain geometry, testable without windows, and the one measure it takes from a window.
 #pragma once
 
 #include <QPoint>
@@ -8,6 +8,12 @@
 #include <QSize>
 #include <optional>
 #include <vector>
+
+class QMdiSubWindow;
+
+// The height of a child window's title bar, the step between cascaded windows: the top of its
+// contents margin while it shows one, else the style's title-bar height.
+int TitleBarHeight(const QMdiSubWindow* child);
 
 // The size of a new child window: three quarters of the client area each way, at least
 // `minimum`, and never larger than the area.

@@ -10,7 +10,7 @@
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Document.h"
 #include "app/framework/Guard.h"
-#include "app/framework/MDIFrame.h"
+#include "app/framework/MDIChildWnd.h"
 #include "app/framework/Printing.h"
 #include "app/framework/Resource.h"
 #include "app/framework/WinApp.h"
@@ -60,6 +60,13 @@ int CView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CView::OnDestroy() {}
 
 void CView::OnInitialUpdate() {
+    InvalidatePicture();
+}
+
+void CView::OnDrawOverlay(QPainter&) {}
+
+void CView::InvalidatePicture() {
+    m_bPictureStale = true;
     update();
 }
 
@@ -121,6 +128,7 @@ void CView::GetClientRect(LPRECT lpRect) const {
 QImage& CView::EnsureBackingImage() {
     const QSize wanted(std::max(1, width()), std::max(1, height()));
     if (m_image.size() != wanted) {
+        m_bPictureStale = true;
         m_image = QImage(wanted, QImage::Format_RGB32);
         if (m_image.isNull())
             throw std::bad_alloc();
@@ -132,13 +140,16 @@ QImage& CView::EnsureBackingImage() {
 void CView::paintEvent(QPaintEvent*) {
     ++m_nPaints;
     QImage* image = nullptr;
-    // A paint that fails shows what it drew before the failure, and reports it once.
+    // A pass that fails shows what it drew before the failure, and reports it once.
     AfxGuard(
         [&] {
             image = &EnsureBackingImage();
+            if (!m_bPictureStale)
+                return;
             RasterDC dc(reinterpret_cast<std::uint32_t*>(image->bits()), image->width(),
                         image->height(), static_cast<int>(image->bytesPerLine() / 4));
             OnDraw(&dc);
+            m_bPictureStale = false;
         },
         &m_strPaintFailure);
     QPainter painter(this);
@@ -146,11 +157,12 @@ void CView::paintEvent(QPaintEvent*) {
         painter.drawImage(0, 0, *image);
     else
         painter.fillRect(rect(), Qt::white);
+    AfxGuard([&] { OnDrawOverlay(painter); }, &m_strOverlayFailure);
 }
 
 void CView::resizeEvent(QResizeEvent*) {
-    // The next paint makes the backing image of the new size.
-    update();
+    // The next paint makes the backing image of the new size and draws the picture on it.
+    InvalidatePicture();
 }
 
 bool CView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

@@ -1,7 +1,9 @@
-// CView: a document's window. It keeps a backing image the size of its client area: the window's
-// device context draws on that image and a repaint puts the image on screen, so the diagram can
-// draw outside paint events (after a load, after a dialog) and the screen shows the same pixels
-// as an off-screen rendering.
+// CView: a document's window. It keeps its picture in a backing image the size of its client
+// area: the window's device context draws on that image and a repaint puts the image on screen,
+// so the diagram can draw outside paint events (after a load, after a dialog) and the screen shows
+// the same pixels as an off-screen rendering. A paint shows the kept picture and draws the
+// overlays on top of it; OnDraw runs at a paint only when the picture is out of date (the view is
+// new or resized, or InvalidatePicture was called), so repaints cost a copy, not a drawing pass.
 #pragma once
 
 #include <QImage>
@@ -14,6 +16,7 @@
 #include "platform/Wnd.h"
 
 class CDocument;
+class QPainter;
 class CMDIChildWnd;
 class CPrintInfo;
 struct CCreateContext;
@@ -40,8 +43,16 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
     // Attaches the view to the document of the creation context; -1 without one.
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
     virtual void OnDestroy();
+    // The document is attached: the picture is drawn at the next paint.
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC) = 0;
+    // Draws over the kept picture at every paint, on screen only: what follows the mouse (a
+    // crosshair, a readout) without drawing the picture again. Draws nothing by default.
+    virtual void OnDrawOverlay(QPainter& painter);
+
+    // The picture no longer shows what the view holds: the next paint draws it again with
+    // OnDraw. However often it is called before that paint, OnDraw runs once.
+    void InvalidatePicture();
 
     // Printing: the command runs OnPreparePrinting (FALSE ends it), OnBeginPrinting, OnPrint for
     // the one page (OnDraw with the printer's device context) and OnEndPrinting.
@@ -78,9 +89,13 @@ class CView : public QWidget, public CWnd, public CCmdTarget {
   private:
     CMDIChildWnd* m_pFrame = nullptr;
     QImage m_image;
+    // True until OnDraw has drawn the whole picture into the image at its size. A pass that
+    // fails leaves it true, so the next paint tries again.
+    bool m_bPictureStale = true;
     unsigned m_nPaints = 0;
     std::vector<std::unique_ptr<CDC>> m_dcs;
-    // The failure the last paint reported: the same failure at the next repaints is not
-    // reported again.
+    // The failures the last paint reported, of the picture and of the overlays: the same failure
+    // at the next repaints is not reported again.
     CString m_strPaintFailure;
+    CString m_strOverlayFailure;
 };

@@ -199,7 +199,9 @@ TEST_F(FailureTest, APaintThatCannotCreateAPenIsReportedOnceAndShowsWhatItDrew) 
     const QImage picture = Reference(path, view->size());
     ASSERT_TRUE(SameImage(Screen(view), picture));
 
+    // The picture is drawn again at the repaints after an invalidation; the pass fails at each.
     CPen::SetCreationLimit(0);
+    view->InvalidatePicture();
     for (int i = 0; i < 4; ++i) {
         Screen(view);  // a repaint
         Flush();
@@ -213,6 +215,7 @@ TEST_F(FailureTest, APaintThatCannotCreateAPenIsReportedOnceAndShowsWhatItDrew) 
     CPen::SetCreationLimit(-1);
     EXPECT_TRUE(SameImage(Screen(view), picture));
     CPen::SetCreationLimit(0);
+    view->InvalidatePicture();
     Screen(view);
     Flush();
     EXPECT_EQ(m_messages.texts(), Texts({kNoPen, kNoPen}));
@@ -256,7 +259,8 @@ TEST_F(FailureTest, AThrowingSurfaceInAPaintOrAPrintIsReportedAndTheViewKeepsWha
 }
 
 TEST_F(FailureTest, ACommandThatFailsIsReportedAndLeavesTheDialogClosedAndTheWindowOpen) {
-    OpenThroughDialog(m_data.Write("engine.csv", kEngineFile));
+    const std::string path = m_data.Write("engine.csv", kEngineFile);
+    OpenThroughDialog(path);
     CQuorvelView* view = ActiveView();
     ASSERT_NE(view, nullptr);
     // OK writes the settings; the redraw after the dialog finds no pen.
@@ -272,6 +276,8 @@ TEST_F(FailureTest, ACommandThatFailsIsReportedAndLeavesTheDialogClosedAndTheWin
     Flush();
     EXPECT_EQ(m_messages.texts(), Texts({kNoPen}));
     EXPECT_TRUE(view->m_pDiagram->m_bShowMarks);
+    // The redraw stopped half-way; the next paint draws the whole picture with the new settings.
+    EXPECT_TRUE(SameImage(Screen(view), Reference(path, view->size(), {"--marks"})));
     EXPECT_EQ(CDialog::GetActiveModal(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Children().size(), 1u);

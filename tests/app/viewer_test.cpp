@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,8 +21,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ChildFrm.h"
 #include "app/MainFrm.h"
 #include "app/Resource.h"
+#include "app/framework/Dialog.h"
 #include "app/framework/DocTemplate.h"
 #include "app/framework/Printing.h"
 #include "app/framework/RecentFiles.h"
@@ -58,6 +61,32 @@ std::string ReadAll(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The diagram's view, counting its drawing passes and, while asked to, drawing a red square over
+// its picture.
+class CCountingView : public CQuorvelView {
+  public:
+    void OnDraw(CDC* pDC) override {
+        ++m_nDraws;
+        CQuorvelView::OnDraw(pDC);
+    }
+    void OnDrawOverlay(QPainter& painter) override {
+        if (m_bMark)
+            painter.fillRect(kMark, Qt::red);
+    }
+
+    static constexpr QRect kMark{QPoint(10, 10), QSize(20, 20)};
+    unsigned m_nDraws = 0;
+    bool m_bMark = false;
+};
+
+// Paints red over the diagram's frame in the kept picture, so that only a drawing pass brings the
+// diagram back.
+void Smear(CQuorvelView* view) {
+    const RECT& rc = view->m_pDiagram->m_rcFrame;
+    QPainter painter(&view->EnsureBackingImage());
+    painter.fillRect(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), Qt::red);
 }
 
 }  // namespace
@@ -153,6 +182,79 @@ TEST_F(ViewerTest, DrawingThroughTheWindowContextSchedulesARepaintAfterEveryPain
         EXPECT_GT(view->PaintCount(), before) << "pass " << pass;
     }
     view->ReleaseDC(dc);
+}
+
+TEST_F(ViewerTest, TheViewKeepsItsPictureAndDrawsItAgainOnlyAfterAChange) {
+    const std::string path = m_data.Write("engine.csv", kEngineFile);
+    m_app->AddDocTemplate(new CMultiDocTemplate(
+        IDR_QUORVELTYPE, RuntimeClassOf<CQuorvelDoc, CDocument>(),
+        RuntimeClassOf<CChildFrame, CMDIChildWnd>(), RuntimeClassOf<CCountingView, CView>()));
+    ASSERT_NE(m_app->DocTemplates().back()->OpenDocumentFile(path.c_str()), nullptr);
+    Flush();
+    auto* view = dynamic_cast<CCountingView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    const QImage reference = Reference(path, view->size());
+    ASSERT_TRUE(SameImage(Screen(view), reference));
+    unsigned drawn = view->m_nDraws;
+    ASSERT_GT(drawn, 0u);
+
+    // Repaints of every kind show the kept picture: an update, a repaint, a grab, and the expose
+    // when a window that covered it closes. The smear shows that nothing drew it again.
+    Smear(view);
+    const QImage smeared = view->BackingImage().copy();
+    ASSERT_FALSE(SameImage(smeared, reference));
+    const unsigned painted = view->PaintCount();
+    view->update();
+    Flush();
+    view->repaint();
+    OpenThroughDialog(m_data.Write("battery.tsv", kOneCurveFile));
+    ASSERT_EQ(Children().size(), 2u);
+    Command(ID_FILE_CLOSE);
+    ASSERT_EQ(ActiveView(), view);
+    EXPECT_TRUE(SameImage(Screen(view), smeared));
+    EXPECT_GT(view->PaintCount(), painted + 2);
+    EXPECT_EQ(view->m_nDraws, drawn);
+
+    // Invalidations ask for one pass, at the next paint, however many there are.
+    view->InvalidatePicture();
+    view->InvalidatePicture();
+    view->InvalidatePicture();
+    EXPECT_EQ(view->m_nDraws, drawn);
+    Flush();
+    EXPECT_EQ(view->m_nDraws, ++drawn);
+    EXPECT_TRUE(SameImage(Screen(view), reference));
+
+    // The overlay shows on screen over the picture and leaves the picture as it was.
+    view->m_bMark = true;
+    view->update();
+    Flush();
+    QImage marked = reference;
+    QPainter(&marked).fillRect(CCountingView::kMark, Qt::red);
+    EXPECT_TRUE(SameImage(Screen(view), marked));
+    EXPECT_TRUE(SameImage(view->BackingImage(), reference));
+    view->m_bMark = false;
+    EXPECT_TRUE(SameImage(Screen(view), reference));
+    EXPECT_EQ(view->m_nDraws, drawn);
+
+    // A resize draws the picture anew at the new size.
+    Children()[0]->resize(Children()[0]->size() - QSize(120, 80));
+    Flush();
+    EXPECT_EQ(view->m_nDraws, ++drawn);
+    EXPECT_TRUE(SameImage(Screen(view), Reference(path, view->size())));
+
+    // OK in the Parameters dialog draws the picture again at once through the window's device
+    // context; the paint that follows only shows it.
+    Smear(view);
+    WhenModal([](QWidget*) {
+        CDialog* dlg = CDialog::GetActiveModal();
+        ASSERT_NE(dlg, nullptr);
+        qobject_cast<QCheckBox*>(dlg->GetDlgItem(IDC_SHOW_MARKS))->setChecked(true);
+        dlg->OnCmdMsg(IDOK, nullptr);
+    });
+    Command(ID_PARAMETERS);
+    EXPECT_TRUE(view->m_pDiagram->m_bShowMarks);
+    EXPECT_TRUE(SameImage(Screen(view), Reference(path, view->size(), {"--marks"})));
+    EXPECT_EQ(view->m_nDraws, drawn);
 }
 
 TEST_F(ViewerTest, RecentFileOpensAndASecondOpenOfThePathActivatesTheFirstWindow) {
