@@ -39,6 +39,14 @@ int OpenForReading(LPCTSTR lpszFileName, CString* pCause) {
     return fd;
 }
 
+std::int64_t FileSize(int fd) noexcept {
+    return ::lseek(fd, 0, SEEK_END);
+}
+
+void CloseDescriptor(int fd) noexcept {
+    ::close(fd);
+}
+
 CStdioFile::CStdioFile() = default;
 
 CStdioFile::~CStdioFile() {

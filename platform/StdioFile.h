@@ -19,6 +19,11 @@
 // directory", "Is a directory", "Not a regular file", ...).
 int OpenForReading(LPCTSTR lpszFileName, CString* pCause = nullptr);
 
+// The size in bytes of the file behind a descriptor from OpenForReading (-1 when it cannot be
+// told), and closing the descriptor.
+std::int64_t FileSize(int fd) noexcept;
+void CloseDescriptor(int fd) noexcept;
+
 class CFile {
   public:
     enum OpenFlags : UINT {

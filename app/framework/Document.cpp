@@ -1,7 +1,5 @@
 #include "app/framework/Document.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -32,8 +30,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const bool empty = ::lseek(fd, 0, SEEK_END) == 0;
-    ::close(fd);
+    const bool empty = FileSize(fd) == 0;
+    CloseDescriptor(fd);
     if (!empty) {
         CArchive ar;
         Serialize(ar);
