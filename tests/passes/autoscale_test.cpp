@@ -122,7 +122,7 @@ TEST(AutoScaleTest, FollowsCellsEditedThroughTheRowList) {
 TEST(AutoScaleTest, EveryValueLiesInsideThePlot) {
     std::mt19937 rng(20261213);
     for (int round = 0; round < 3000; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        SCOPED_TRACE(testing::Message() << "round " << round);
         const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-6, 9)(rng));
         const double offset = std::uniform_real_distribution<double>(-20, 20)(rng) * scale;
         const int count = std::uniform_int_distribution<int>(1, 40)(rng);

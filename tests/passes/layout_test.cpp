@@ -14,9 +14,13 @@ namespace {
 
 std::vector<std::vector<std::string>> Rows(int n) {
     std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < n; ++i)
-        rows.push_back({"t" + std::to_string(i), std::to_string((i * 37) % 101 - 20),
+    for (int i = 0; i < n; ++i) {
+        // Built with append: GCC 12 warns falsely (-Wrestrict) of "literal" + string in Release.
+        std::string label("t");
+        label.append(std::to_string(i));
+        rows.push_back({label, std::to_string((i * 37) % 101 - 20),
                         i % 5 == 0 ? "" : std::to_string(i * 0.25)});
+    }
     return rows;
 }
 
