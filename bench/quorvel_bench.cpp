@@ -16,10 +16,10 @@
 #include "bench/DataFiles.h"
 #include "diagram/Diagram.h"
 #include "drawing/FontEngine.h"
+#include "drawing/PngWriter.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "drawing/VectorDC.h"
-#include "tools/render/Png.h"
 
 extern char** environ;
 

@@ -18,13 +18,13 @@
 
 #include "diagram/Diagram.h"
 #include "drawing/FontEngine.h"
+#include "drawing/PngWriter.h"
 #include "drawing/Raster.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "drawing/VectorDC.h"
 #include "platform/Version.h"
 #include "tools/render/Options.h"
-#include "tools/render/Png.h"
 
 namespace {
 
