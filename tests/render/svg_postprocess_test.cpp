@@ -6,7 +6,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -58,16 +57,29 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The numbers of the surface ids defined (id="surfaceN") and referenced ("#surfaceN").
-std::set<std::string> Numbers(const std::string& svg, const std::regex& pattern) {
+// The numbers N of the surface ids written as `before` "surface" N `after`: defined as
+// id="surfaceN", referenced as "#surfaceN".
+std::set<std::string> Numbers(const std::string& svg, const std::string& before,
+                              const std::string& after) {
     std::set<std::string> numbers;
-    for (std::sregex_iterator it(svg.begin(), svg.end(), pattern), end; it != end; ++it)
-        numbers.insert((*it)[1].str());
+    const std::string head = before + "surface";
+    for (std::size_t at = svg.find(head); at != std::string::npos; at = svg.find(head, at + 1)) {
+        const std::size_t from = at + head.size();
+        std::size_t end = from;
+        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9')
+            ++end;
+        if (end > from && svg.compare(end, after.size(), after) == 0)
+            numbers.insert(svg.substr(from, end - from));
+    }
     return numbers;
 }
 
-const std::regex kDefined(R"re(id="surface(\d+)")re");
-const std::regex kReferenced(R"re("#surface(\d+)")re");
+std::set<std::string> Defined(const std::string& svg) {
+    return Numbers(svg, "id=\"", "\"");
+}
+std::set<std::string> Referenced(const std::string& svg) {
+    return Numbers(svg, "\"#", "\"");
+}
 
 }  // namespace
 
@@ -78,11 +90,11 @@ TEST(SvgPostProcessTest, CairoWritesTheShapeTheEditsRelyOn) {
            "title, metadata and searchable texts are put. cairo wrote:\n"
         << svg;
     ASSERT_EQ(Count(svg, "</svg>"), 1u) << "cairo wrote:\n" << svg;
-    ASSERT_FALSE(Numbers(svg, kDefined).empty())
+    ASSERT_FALSE(Defined(svg).empty())
         << "cairo no longer names its surfaces id=\"surfaceN\": RenumberSurfaces has to follow "
            "the new spelling. cairo wrote:\n"
         << svg;
-    EXPECT_FALSE(Numbers(svg, kReferenced).empty())
+    EXPECT_FALSE(Referenced(svg).empty())
         << "cairo no longer refers to a group's surface as \"#surfaceN\": RenumberSurfaces has "
            "to follow the new spelling. cairo wrote:\n"
         << svg;
@@ -104,8 +116,8 @@ TEST(SvgPostProcessTest, TheSameDrawingGivesTheSameDocument) {
                     << a << "\nSecond:\n"
                     << b;
     // Every reference still finds its surface, and the numbers start at 1.
-    const std::set<std::string> defined = Numbers(a, kDefined);
-    for (const std::string& n : Numbers(a, kReferenced))
+    const std::set<std::string> defined = Defined(a);
+    for (const std::string& n : Referenced(a))
         EXPECT_EQ(defined.count(n), 1u) << "#surface" << n << " refers to nothing:\n" << a;
     EXPECT_EQ(defined.count("1"), 1u) << a;
 }
