@@ -16,6 +16,7 @@
 #include "bench/DataFiles.h"
 #include "diagram/Diagram.h"
 #include "drawing/FontEngine.h"
+#include "drawing/PngWriter.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "drawing/VectorDC.h"
@@ -139,6 +140,31 @@ void RenderToPng(benchmark::State& state, const std::string& path) {
         static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 }
 
+// Writing one drawn picture as PNG (into /dev/null): the renderer's last step, which for a batch
+// of small files is most of its time. The picture is a diagram of the file of the given rows and
+// columns at the given size.
+void BM_WritePng(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(2));
+    const int height = static_cast<int>(state.range(3));
+    CFixedSizeWnd wnd(width, height);
+    CDiagram d(&wnd);
+    if (!d.Load(CString(BenchFile(state.range(0), static_cast<int>(state.range(1))).c_str()))) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    RasterDC image(width, height);
+    d.Draw(&image);
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    DocumentInfo info;
+    info.software = "quorvel-bench";
+    for (auto _ : state) {
+        if (!WritePng(image, info, sink).empty())
+            state.SkipWithError("write failed");
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_RenderToPng(benchmark::State& state) {
     const std::string path = ShapeFile(state);
     if (!path.empty())
@@ -177,6 +203,13 @@ BENCHMARK(BM_DrawRasterEveryRow)
     ->Args({1000000, 8})
     ->Args({10000000, 8})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePng)
+    ->Args({10000, 8, 800, 600})
+    ->Args({1000000, 8, 800, 600})
+    ->Args({1000, 2000, 800, 600})
+    ->Args({100000, 8, 3200, 2400})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderToPng)->Args({10000, 8})->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RenderToPng)->Args({1000000, 8})->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Load)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderToPng)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawing/FontEngine.h"
+#include "drawing/SvgPostProcess.h"
 
 namespace {
 
@@ -127,34 +128,6 @@ std::string Number(double v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
-}
-
-// Renumbers cairo's "surfaceN" ids, which count the surfaces of the whole process, in the order
-// they appear, so that a document does not depend on what was drawn before it.
-std::string RenumberSurfaces(const std::string& svg) {
-    static constexpr std::string_view kName = "surface";
-    std::string out;
-    out.reserve(svg.size());
-    std::map<std::string, int> numbers;
-    std::size_t from = 0;
-    for (std::size_t at = svg.find(kName); at != std::string::npos; at = svg.find(kName, at)) {
-        std::size_t end = at + kName.size();
-        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9')
-            ++end;
-        const bool reference = at > 0 && (svg[at - 1] == '"' || svg[at - 1] == '#');
-        if (end == at + kName.size() || !reference) {
-            at = end;
-            continue;
-        }
-        const std::string old = svg.substr(at + kName.size(), end - at - kName.size());
-        const int number = numbers.emplace(old, static_cast<int>(numbers.size()) + 1).first->second;
-        out.append(svg, from, at - from);
-        out += kName;
-        out += std::to_string(number);
-        from = at = end;
-    }
-    out.append(svg, from, std::string::npos);
-    return out;
 }
 
 }  // namespace
@@ -529,18 +502,7 @@ bool VectorDC::Finish(std::string& document, std::string& error) {
         return true;
     }
     // cairo writes the drawing; the title, the metadata and the searchable texts are added.
-    std::string svg = RenumberSurfaces(d.out);
-    const std::size_t open = svg.find("<svg");
-    const std::size_t headAt = open == std::string::npos ? open : svg.find('>', open);
-    const std::size_t close = svg.rfind("</svg>");
-    if (headAt == std::string::npos || close == std::string::npos || close < headAt) {
-        error = "cairo wrote no SVG document";
-        return false;
-    }
-    svg.insert(close, d.SvgSearchTexts());
-    svg.insert(headAt + 1, d.SvgHead());
-    document = std::move(svg);
-    return true;
+    return FinishCairoSvg(d.out, d.SvgHead(), d.SvgSearchTexts(), document, error);
 }
 
 int VectorDC::GetClipBox(LPRECT lpRect) const {

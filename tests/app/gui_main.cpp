@@ -4,7 +4,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests, as CTest does right after the build to find them, needs no display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagram/CellValues.h"
+#include "tests/support/Rounds.h"
 
 namespace {
 
@@ -71,10 +72,11 @@ TEST(CellValueTest, MatchesAtofOnTheAwkwardCases) {
 }
 
 TEST(CellValueTest, MatchesAtofOnRandomDecimals) {
+    SCOPED_TRACE(SeedNote(12345));
     std::mt19937_64 rng(12345);
     std::uniform_int_distribution<int> digits(1, 18);
     std::uniform_int_distribution<int> digit(0, 9);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < Rounds(200000); ++i) {
         std::string text = (rng() & 1) ? "-" : "";
         const int intDigits = digits(rng) - 1;
         for (int k = 0; k < intDigits; ++k)

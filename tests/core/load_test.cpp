@@ -17,6 +17,7 @@
 
 #include "diagram/Diagram.h"
 #include "tests/support/CapturedMessages.h"
+#include "tests/support/Rounds.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -484,13 +485,14 @@ TEST(LoadTest, ATwoThreadLoadLeavesExactlyWhatAOneThreadLoadLeaves) {
     files.push_back("T\nX;Y\na;1\nb;2");
     files.push_back("T\nX;Y\na;1\n\x1A" + std::string(100, '\n') + "b;2\n");
     files.push_back("T\nX;Y\n" + std::string(100, '\n') + "a;1\n\x1A" + "b;2\n");
+    SCOPED_TRACE(SeedNote(2024));
     std::mt19937 rng(2024);
     const char* fields[] = {"1",   "-0",  "0",     "-0.0", "nan",    "-nan", "inf",  "-inf",
                             "1e5", "2.5", "abc",   "9:30", "3 4",    " 7 ",  "1e-3", "0x1p3",
                             "5",   "5.0", "99.25", "-7",   "1.2.3e", "+4",   "\r",   "\xC3\xA9"};
     const char* gaps[] = {";", ",", "\t", " ", ";;", " ; "};
     const char* ends[] = {"\n", "\r\n", "\r\r\n", "\n\n", "\r\n\r\n"};
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < Rounds(400); ++i) {
         std::string bytes = rng() % 8 == 0 ? "\nT\n\nX;A;B;C\n" : "T\nX;A;B;C\r\n";
         const int lines = static_cast<int>(rng() % 14);
         for (int l = 0; l < lines; ++l) {

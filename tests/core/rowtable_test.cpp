@@ -11,6 +11,7 @@
 
 #include "diagram/Diagram.h"
 #include "tests/support/CapturedMessages.h"
+#include "tests/support/Rounds.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -79,8 +80,9 @@ TEST(RowTableTest, LoadedValuesAreExactlyAtofOfTheFieldWhereverItStands) {
                                       "99999999.9",
                                       "1234567.1234567"};
     // Random plain decimals of every length around the eight-byte steps of the scanner.
+    SCOPED_TRACE(SeedNote(7));
     std::mt19937_64 rng(7);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < Rounds(3000); ++i) {
         std::string t = (rng() % 3 == 0) ? "-" : "";
         const int intDigits = static_cast<int>(rng() % 20);
         for (int k = 0; k < intDigits; ++k)
@@ -311,6 +313,7 @@ TEST(RowTableTest, DecimalFormsKeepEveryValueAsItsDouble) {
                          coded(-7, 0),        coded(314159, 5),
                          {-0.0, {0, -1}},     {std::nan(""), {0, -1}},
                          {1e300, {0, -1}},    {0.1, {1, 1}}};
+    SCOPED_TRACE(SeedNote(11));
     std::mt19937 rng(11);
     for (const bool onlyCoded : {true, false}) {
         CRowTable withCodes;
@@ -346,6 +349,7 @@ TEST(RowTableTest, DecimalFormsKeepEveryValueAsItsDouble) {
 TEST(RowTableTest, AppendingATableIsAppendingItsRowsOneByOne) {
     // Rows of every size, with the values that fold differently when folded in another order:
     // 0.0 and -0.0 (equal, the first one stays), NaN (never an extreme), and equal maxima.
+    SCOPED_TRACE(SeedNote(7));
     std::mt19937 rng(7);
     const double pool[] = {0.0, -0.0, std::nan(""), 5.0, -5.0, 5.0, 1e300, -1e300, 2.5};
     struct Row {

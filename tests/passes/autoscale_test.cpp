@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/passes/PassHarness.h"
+#include "tests/support/Rounds.h"
 
 namespace {
 
@@ -120,8 +121,9 @@ TEST(AutoScaleTest, FollowsCellsEditedThroughTheRowList) {
 // With room for at least one grid step, every finite value lies inside the plot area, and the
 // step keeps one significant digit.
 TEST(AutoScaleTest, EveryValueLiesInsideThePlot) {
+    SCOPED_TRACE(SeedNote(20261213));
     std::mt19937 rng(20261213);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < Rounds(3000); ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-6, 9)(rng));
         const double offset = std::uniform_real_distribution<double>(-20, 20)(rng) * scale;

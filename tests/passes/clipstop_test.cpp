@@ -13,6 +13,7 @@
 #include "drawing/ClipReach.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
+#include "tests/support/Rounds.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST(ClipStopTest, SurfacesTellTheirClipBox) {
 TEST(ClipStopTest, NoTextIsWiderThanItsBytesTimesTheWidestCharacter) {
     CWnd* none = nullptr;
     CDiagram d(none);
+    SCOPED_TRACE(SeedNote(7));
     std::mt19937 rng(7);
     for (CFont* font : {&d.m_fontSmall, &d.m_fontTitle}) {
         RasterDC dc(10, 10);
@@ -267,15 +269,12 @@ struct RandomDiagram {
     double offPlot = 0;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr unsigned kDiagrams = 60;  // the sanitizer build runs some ten times slower
-#else
-constexpr unsigned kDiagrams = 300;
-#endif
+constexpr unsigned kDiagrams = Rounds(300);
 
 TEST(ClipStopTest, EarlyStopPaintsTheSamePixelsAsDrawingEveryRow) {
     unsigned stopped = 0;
     for (unsigned seed = 1; seed <= kDiagrams; ++seed) {
+        SCOPED_TRACE(SeedNote(seed));
         RandomDiagram r(seed);
         RasterDC clipped(r.imageWidth, r.imageHeight);
         RasterDC whole(r.imageWidth, r.imageHeight);

@@ -72,21 +72,42 @@ TEST(RenderOptionsTest, OutputsAndSize) {
 }
 
 TEST(RenderOptionsTest, UsageErrors) {
-    for (const Args& args : std::vector<Args>{
-             {},
-             {"a.csv", "b.csv"},
-             {"a.csv", "--bogus"},
-             {"a.csv", "-o"},
-             {"a.csv", "--y-min"},
-             {"a.csv", "--size", "800"},
-             {"a.csv", "--size", "0x10"},
-             {"a.csv", "--size", "-5x10"},
-             {"a.csv", "--size", "800x600x2"},
-             {"a.csv", "--size", "100000x100000"},
-         }) {
+    const std::string size = "--size needs WxH, each from 1 to 32768";
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{}, "no FILE given"},
+        {{"a.csv", "b.csv"}, "only one FILE, not b.csv (several need --output-dir)"},
+        {{"a.csv", "--bogus"}, "unknown option --bogus"},
+        {{"a.csv", "-o"}, "-o needs a file name or -"},
+        {{"a.csv", "-o", ""}, "-o needs a file name or -"},
+        {{"a.csv", "--y-min"}, "--y-min needs a value"},
+        {{"a.csv", "--y-step"}, "--y-step needs a value"},
+        {{"a.csv", "--line-width"}, "--line-width needs a value"},
+        {{"a.csv", "--trace"}, "--trace needs a file name or -"},
+        {{"a.csv", "--output-dir"}, "--output-dir needs a folder"},
+        {{"a.csv", "--format", "gif"}, "--format needs png, svg or pdf"},
+        {{"a.csv", "--size", "800"}, size},
+        {{"a.csv", "--size", "0x10"}, size},
+        {{"a.csv", "--size", "-5x10"}, size},
+        {{"a.csv", "--size", "800x600x2"}, size},
+        {{"a.csv", "--size", "100000x100000"}, size},
+        {{"a.csv", "--size", "32768x8193"}, size},
+        {{"a.csv", "--size"}, size},
+        {{"a.csv", "-o", "a.jpg"}, "-o a.jpg: the name must end in .png, .svg or .pdf"},
+        {{"a.csv", "-o", "-"}, "-o - needs --format png, svg or pdf"},
+        {{"a.csv", "-o", "-", "--format", "svg", "--trace", "-"},
+         "-o - and --trace - cannot both write to standard output"},
+        {{"a.csv", "--format", "svg"}, "--format needs -o or --output-dir"},
+        {{"a.csv", "--output-dir", "o", "-o", "a.png"}, "-o and --output-dir do not go together"},
+        {{"a.csv", "--output-dir", "o", "--trace", "-"},
+         "--trace takes one FILE, without --output-dir"},
+        {{"dir/", "--output-dir", "o"}, "no name to write dir/ under"},
+        {{"a.csv", "b/a.txt", "--output-dir", "o"},
+         "a.csv and b/a.txt would both be written to o/a.png"},
+    };
+    for (const auto& [args, error] : cases) {
         const ParseResult r = ParseRenderOptions(args);
         EXPECT_FALSE(r.options) << ::testing::PrintToString(args);
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error, error) << ::testing::PrintToString(args);
     }
 }
 

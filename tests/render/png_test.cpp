@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/PngWriter.h"
 #include "tests/support/TempFile.h"
-#include "tools/render/Png.h"
 
 namespace {
 

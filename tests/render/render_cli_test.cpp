@@ -8,6 +8,7 @@
 #include "platform/Version.h"
 #include "tests/support/Spawn.h"
 #include "tests/support/TempFile.h"
+#include "tools/render/Options.h"
 
 namespace {
 
@@ -52,11 +53,16 @@ TEST(RenderCliTest, LoadFailuresExitOneWithTheLoadersMessageAlone) {
 }
 
 TEST(RenderCliTest, UsageErrorsExitTwoWithAUsageLine) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"a.csv", "--frobnicate"}, {"a.csv", "--size", "12"}}) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no FILE given"},
+        {{"a.csv", "--frobnicate"}, "unknown option --frobnicate"},
+        {{"a.csv", "--size", "12"}, "--size needs WxH, each from 1 to 32768"},
+    };
+    for (const auto& [args, error] : cases) {
         const RunResult r = Render(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("usage: quorvel-render FILE"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, "quorvel-render: " + error + "\n" + kRenderUsage);
+        EXPECT_EQ(r.out, "");
     }
     const RunResult help = Render({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -16,6 +16,7 @@
 #include "platform/Version.h"
 #include "tests/support/Spawn.h"
 #include "tests/support/TempFile.h"
+#include "tools/render/Options.h"
 
 namespace {
 
@@ -160,21 +161,22 @@ TEST(RenderOutputTest, TheFormatFollowsTheNameOrTheOption) {
     }
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> errors = {
-        {{data, "-o", out + ".jpg"}, ".png, .svg or .pdf"},
-        {{data, "-o", out}, ".png, .svg or .pdf"},
-        {{data, "-o", "-"}, "-o - needs --format"},
+        {{data, "-o", out + ".jpg"}, "-o " + out + ".jpg: the name must end in .png, .svg or .pdf"},
+        {{data, "-o", out}, "-o " + out + ": the name must end in .png, .svg or .pdf"},
+        {{data, "-o", "-"}, "-o - needs --format png, svg or pdf"},
         {{data, "-o", out + ".png", "--format", "gif"}, "--format needs png, svg or pdf"},
         {{data, "--format", "svg"}, "--format needs -o or --output-dir"},
-        {{data, "-o", "-", "--format", "svg", "--trace", "-"}, "standard output"},
-        {{data, data}, "--output-dir"},
-        {{data, "--output-dir", out, "-o", out + ".png"}, "do not go together"},
-        {{data, "--output-dir", out, "--trace", "-"}, "--trace"},
+        {{data, "-o", "-", "--format", "svg", "--trace", "-"},
+         "-o - and --trace - cannot both write to standard output"},
+        {{data, data}, "only one FILE, not " + data + " (several need --output-dir)"},
+        {{data, "--output-dir", out, "-o", out + ".png"}, "-o and --output-dir do not go together"},
+        {{data, "--output-dir", out, "--trace", "-"},
+         "--trace takes one FILE, without --output-dir"},
     };
     for (const auto& [args, message] : errors) {
         const RunResult r = Render(args);
         EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
-        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: quorvel-render FILE"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, "quorvel-render: " + message + "\n" + kRenderUsage);
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << "a usage error writes nothing";
 }
@@ -294,8 +296,8 @@ TEST(RenderOutputTest, ManyFilesInOneRunGoOnPastFailures) {
     const std::string fresh = (dir.path() / "fresh").string();
     r = Render({b, a, twin, "--output-dir", fresh});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(a + " and " + twin), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(fresh + "/a.png"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "quorvel-render: " + a + " and " + twin + " would both be written to " +
+                         fresh + "/a.png\n" + kRenderUsage);
     EXPECT_FALSE(std::filesystem::exists(fresh));
 
     // An output that cannot be written is reported with its name; the other files go on.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/RasterDC.h"
+#include "tests/support/Rounds.h"
 #include "tests/surface/SurfaceTestUtil.h"
 
 namespace {
@@ -173,10 +174,11 @@ TEST(ThinLineTest, FarAwayEndsArePlacedExactly) {
             << l.x0 << "," << l.y0 << " -> " << l.x1 << "," << l.y1;
     }
     // Random lines, near and far, against the reference.
+    SCOPED_TRACE(SeedNote(12345));
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> near(-25, 35);
     std::uniform_int_distribution<int> far(INT_MIN, INT_MAX);
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < Rounds(3000); ++k) {
         auto pick = [&] { return k % 3 == 0 ? far(random) : near(random); };
         const Line l{pick(), pick(), pick(), pick()};
         ASSERT_EQ(DrawLines(10, 10, {l}), ReferenceWalk(l, 10, 10))

@@ -19,13 +19,13 @@
 #include "diagram/Diagram.h"
 #include "diagram/StateRecord.h"
 #include "drawing/FontEngine.h"
+#include "drawing/PngWriter.h"
 #include "drawing/Raster.h"
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "drawing/VectorDC.h"
 #include "platform/Version.h"
 #include "tools/render/Options.h"
-#include "tools/render/Png.h"
 
 namespace {
 
@@ -111,11 +111,9 @@ class Picture {
 };
 
 int RenderOne(const RenderOptions& o) {
-    // The diagram is left for the system to reclaim at exit, reachable from here: freeing a
-    // million rows one by one would cost more than drawing them.
-    static CFixedSizeWnd* wnd = new CFixedSizeWnd(o.width, o.height);
-    static CDiagram* kept = new CDiagram(wnd);
-    CDiagram& diagram = *kept;
+    CFixedSizeWnd wnd(o.width, o.height);
+    const auto owned = std::make_unique<CDiagram>(&wnd);
+    CDiagram& diagram = *owned;
     const std::string& file = o.files.front();
     if (!LoadFile(diagram, file))
         return 1;
@@ -167,8 +165,6 @@ int RenderOne(const RenderOptions& o) {
     return 0;
 }
 
-CDiagram* g_lastDiagram = nullptr;  // left for the system to reclaim at exit
-
 // Every file in turn, in this one process (fonts and faces are opened once); a file that fails is
 // reported with its name and the others are still drawn.
 int RenderMany(const RenderOptions& o) {
@@ -176,12 +172,10 @@ int RenderMany(const RenderOptions& o) {
     std::filesystem::create_directories(*o.outputDir, ec);
     if (ec)
         return Fail("cannot create " + *o.outputDir + ": " + ec.message());
-    static CFixedSizeWnd wnd(o.width, o.height);
+    CFixedSizeWnd wnd(o.width, o.height);
     std::vector<std::uint32_t> pixels;
     bool failed = false;
-    for (std::size_t i = 0; i < o.files.size(); ++i) {
-        const std::string& file = o.files[i];
-        const bool last = i + 1 == o.files.size();
+    for (const std::string& file : o.files) {
         try {
             auto diagram = std::make_unique<CDiagram>(&wnd);
             if (!LoadFile(*diagram, file)) {
@@ -196,9 +190,6 @@ int RenderMany(const RenderOptions& o) {
                 if (!error.empty())
                     failed = Fail("cannot write " + path + " (from " + file + "): " + error);
             }
-            // As for one file, the last diagram is left for the system to reclaim.
-            if (last)
-                g_lastDiagram = diagram.release();
         } catch (const std::exception& e) {
             failed = Fail(file + ": " + e.what());
         }

@@ -15,5 +15,6 @@ std::string WritePng(const RasterDC& image, const DocumentInfo& info, const std:
 // The same onto an open stream, which is flushed but not closed.
 std::string WritePng(const RasterDC& image, const DocumentInfo& info, std::FILE* out);
 
-// The Adler-32 check sum of `size` bytes continued from `adler` (1 to start), as zlib's adler32.
+// The Adler-32 check sum of `size` bytes continued from `adler` (1 to start), as zlib's adler32
+// (libdeflate's, which is vectorised).
 std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, std::size_t size);

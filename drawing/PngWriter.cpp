@@ -1,5 +1,6 @@
-#include "tools/render/Png.h"
+#include "drawing/PngWriter.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,11 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Simd.h"
 
 // The PNG is written here rather than through libpng: the rows go from the 32-bit pixels straight
 // into their filtered form and on to zlib, without libpng's row copies and per-row filter pass,
-// which took about a third of the time of writing a picture of a small file.
+// which took about a third of the time of writing a picture of a small file. libdeflate's whole-
+// buffer compressor made smaller files but took about half as long again as zlib's level 3 on
+// the pictures of diagrams (at its levels 1 to 6), so only its check sum is used.
 namespace {
 
 bool PrintableAscii(const std::string& s) {
@@ -99,8 +101,8 @@ class ImageData {
     // Level 3 with the rows' "up" filter: the rows of a diagram repeat, and the stronger levels
     // cost twice the time for a tenth less size. Memory level 5 (smaller match tables than the
     // default 8) was a tenth quicker and no bigger on the pictures of the examples. zlib writes the
-    // raw stream; its header (32K window, fast level) and check sum are ours, as Adler32 is several
-    // times quicker than zlib's.
+    // raw stream; its header (32K window, fast level) and check sum are ours, as libdeflate's
+    // vectorised Adler-32 is several times quicker than zlib's.
     bool Open() {
         std::memset(&m_z, 0, sizeof m_z);
         m_open = deflateInit2(&m_z, 3, Z_DEFLATED, -15, 5, Z_DEFAULT_STRATEGY) == Z_OK;
@@ -205,58 +207,7 @@ std::string WriteChunks(const RasterDC& image,
 }  // namespace
 
 std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, std::size_t size) {
-    constexpr std::uint32_t kBase = 65521;  // the largest prime below 2^16
-    // At most this many bytes between reductions keep s2 within 32 bits (zlib's NMAX).
-    constexpr std::size_t kBlock = 5552;
-    std::uint32_t s1 = adler & 0xFFFF;
-    std::uint32_t s2 = adler >> 16;
-#if QUORVEL_SSE2
-    // Sixteen bytes at a time: s1 gains their sum, s2 gains 16 times the s1 before them plus
-    // byte i weighted 16 - i.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i weightsHigh = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i weightsLow = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    while (size >= 16) {
-        const std::size_t n = std::min(size, kBlock) / 16;
-        __m128i sum = zero;       // the bytes so far in this block, in two 64-bit halves
-        __m128i prefix = zero;    // the sum before each 16 bytes, added up
-        __m128i weighted = zero;  // the bytes times their weights, in four 32-bit lanes
-        for (std::size_t i = 0; i < n; ++i) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
-            prefix = _mm_add_epi32(prefix, sum);
-            sum = _mm_add_epi32(sum, _mm_sad_epu8(bytes, zero));
-            weighted = _mm_add_epi32(weighted,
-                                     _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsHigh));
-            weighted =
-                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsLow));
-        }
-        alignas(16) std::uint32_t lanes[3][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sum);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), prefix);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
-        const std::uint64_t blockSum = std::uint64_t{lanes[0][0]} + lanes[0][2];
-        const std::uint64_t prefixSum = std::uint64_t{lanes[1][0]} + lanes[1][2];
-        const std::uint64_t weightedSum =
-            std::uint64_t{lanes[2][0]} + lanes[2][1] + lanes[2][2] + lanes[2][3];
-        s2 = static_cast<std::uint32_t>(
-            (s2 + std::uint64_t{s1} * 16 * n + 16 * prefixSum + weightedSum) % kBase);
-        s1 = static_cast<std::uint32_t>((s1 + blockSum) % kBase);
-        data += 16 * n;
-        size -= 16 * n;
-    }
-#endif
-    while (size > 0) {
-        const std::size_t n = std::min(size, kBlock);
-        for (std::size_t i = 0; i < n; ++i) {
-            s1 += data[i];
-            s2 += s1;
-        }
-        s1 %= kBase;
-        s2 %= kBase;
-        data += n;
-        size -= n;
-    }
-    return (s2 << 16) | s1;
+    return libdeflate_adler32(adler, data, size);
 }
 
 std::string WritePng(const RasterDC& image, const DocumentInfo& info, const std::string& path) {
