@@ -244,12 +244,13 @@ TEST(RenderOutputTest, PicturesSayWhereTheyCameFrom) {
     }
 
     // A title that is not valid UTF-8, or holds characters no text may hold, is shown as it is
-    // drawn, and spoils no format.
+    // drawn, and spoils no format. Read as UTF-8, its stray bytes are U+FFFD.
     const std::string odd = dir.Write("odd.csv",
                                       "Temp \xB0"
                                       "C \xC3\xA4 \xEF\xBF\xBE \x01 & <b>\nA; B\n1; 2\n");
     for (const char* name : {"odd.png", "odd.svg", "odd.pdf"}) {
-        const RunResult r = Render({odd, "-o", (dir.path() / name).string()});
+        const RunResult r =
+            Render({odd, "-o", (dir.path() / name).string(), "--encoding", "utf-8"});
         EXPECT_EQ(r.status, 0) << name << r.err;
     }
     EXPECT_EQ(PngTexts(Slurp(dir.path() / "odd.png")).at("Title"),
@@ -264,6 +265,13 @@ TEST(RenderOutputTest, PicturesSayWhereTheyCameFrom) {
                                "C \xC3\xA4 \xEF\xBF\xBD"),
               std::string::npos)
         << oddInfo.out;
+    // Read automatically, the file is not UTF-8, so it is a Western code page: the metadata
+    // holds its title decoded so, as valid UTF-8.
+    const RunResult automatic = Render({odd, "-o", (dir.path() / "auto.png").string()});
+    EXPECT_EQ(automatic.status, 0) << automatic.err;
+    EXPECT_EQ(PngTexts(Slurp(dir.path() / "auto.png")).at("Title"),
+              "Temp \xC2\xB0"
+              "C \xC3\x83\xC2\xA4 \xC3\xAF\xC2\xBF\xC2\xBE \x01 & <b>");
 }
 
 TEST(RenderOutputTest, ManyFilesInOneRunGoOnPastFailures) {
