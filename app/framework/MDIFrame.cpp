@@ -1,6 +1,7 @@
 #include "app/framework/MDIFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -10,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <optional>
 
 #include "app/framework/DocTemplate.h"
@@ -272,6 +274,22 @@ const std::vector<QMenu*>& CMDIFrameWnd::Menu(UINT nIDResource) {
                 const int count = app ? app->MaxRecentFiles() : 0;
                 for (int i = 0; i < count; ++i)
                     menu->addAction(Action(ID_FILE_MRU_FILE1 + i));
+            } else if (!item.submenu.empty()) {
+                QMenu* submenu = menu->addMenu(FromLocal(item.text));
+                auto* group = new QActionGroup(submenu);
+                for (const MenuItem& sub : item.submenu) {
+                    if (!sub.text) {
+                        submenu->addSeparator();
+                        continue;
+                    }
+                    QAction* action = Action(sub.id);
+                    action->setText(FromLocal(sub.text));
+                    action->setCheckable(true);
+                    group->addAction(action);
+                    submenu->addAction(action);
+                }
+                connect(submenu, &QMenu::aboutToShow, this,
+                        [this] { AfxGuard([this] { UpdateCommandUI(); }); });
             } else {
                 QAction* action = Action(item.id);
                 action->setText(FromLocal(item.text));
@@ -393,6 +411,15 @@ void CMDIFrameWnd::changeEvent(QEvent* event) {
 void CMDIFrameWnd::SetMessageText(const QString& text) {
     if (m_pStatusBar)
         m_pStatusBar->SetPaneText(0, text);
+}
+
+void CMDIFrameWnd::ShowMessageBriefly(const QString& text, int milliseconds) {
+    SetMessageText(text);
+    // The idle text comes back unless something else has been shown meanwhile.
+    QTimer::singleShot(milliseconds, this, [this, text] {
+        if (m_pStatusBar && m_pStatusBar->GetPaneText(0) == text)
+            SetMessageText(FromLocal(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
+    });
 }
 
 bool CMDIFrameWnd::event(QEvent* event) {
