@@ -250,10 +250,8 @@ TEST(EncodingAtLoad, IsDecidedFromTheTitleNamesAndLabelsAndKeepsTheBytes) {
 
     // Only a label that is not UTF-8: still decided from it.
     CDiagram l(nullptr);
-    ASSERT_TRUE(LoadBytes(l, "Engine\nTime;Speed;Load\n" +
-                                 Encoded("Испытание двигателя", TextEncoding::kWindows1251) +
-                                 ";1;2\n")
-                    .ok);
+    const std::string label = Encoded("Испытание двигателя", TextEncoding::kWindows1251);
+    ASSERT_TRUE(LoadBytes(l, "Engine\nTime;Speed;Load\n" + label + ";1;2\n").ok);
     EXPECT_EQ(l.m_detectedEncoding, TextEncoding::kWindows1251);
 
     // The values take no part: bytes after the label do not make the file 8-bit.
@@ -301,7 +299,8 @@ TEST(EncodingAtLoad, NamesAreCutAt71CharactersOfTheEncoding) {
     EXPECT_EQ(std::string(a.m_aStyles[1].szName), Encoded(first71, TextEncoding::kWindows1251));
     // The widest UTF-8 characters fit whole.
     CDiagram w(nullptr);
-    ASSERT_TRUE(LoadBytes(w, "T\nTime;" + Repeat("\xF0\x9F\x98\x80", 80) + ";Load\n1;2;3\n").ok);
+    const std::string wide = Repeat("\xF0\x9F\x98\x80", 80);
+    ASSERT_TRUE(LoadBytes(w, "T\nTime;" + wide + ";Load\n1;2;3\n").ok);
     EXPECT_EQ(std::string(w.m_aStyles[1].szName), Repeat("\xF0\x9F\x98\x80", 71));
 }
 

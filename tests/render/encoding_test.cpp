@@ -259,8 +259,13 @@ TEST(DefaultIgnorableCharacters, HaveNoAdvanceAndNoInkOnEverySurface) {
     const std::string plainSvg = svg("AB");
     for (const char* c : ignorable) {
         SCOPED_TRACE(testing::PrintToString(std::string(c)));
-        for (const std::string& text :
-             {std::string(c) + "AB", "A" + std::string(c) + "B", "AB" + std::string(c)}) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "literal" + string.
+        const std::string ch(c);
+        std::string before = ch, inside = "A", after = "AB";
+        before.append("AB");
+        inside.append(ch).append("B");
+        after.append(ch);
+        for (const std::string& text : {before, inside, after}) {
             EXPECT_EQ(FontEngine::Instance().Measure(lf, text).cx,
                       FontEngine::Instance().Measure(lf, "AB").cx);
             EXPECT_EQ(Differing(draw(text), plain), 0u);
