@@ -141,9 +141,10 @@ constexpr DetectedName kDetectedNames[] = {
     {"CP866", TextEncoding::kCp866},
 };
 
-// At most this many bytes of texts are handed to the detector: far more than a title, the names
-// and a sample of labels need.
-constexpr std::size_t kMaxDetectorBytes = std::size_t{1} << 16;
+// At most this many bytes of texts are handed to the detector: plenty for a title, the names and
+// a sample of labels. The detector reads a few megabytes a second, so it takes at most a couple
+// of milliseconds, far below the load of a file that long.
+constexpr std::size_t kMaxDetectorBytes = std::size_t{1} << 13;
 
 std::size_t Index(TextEncoding encoding) noexcept {
     return static_cast<std::size_t>(encoding);
@@ -290,9 +291,27 @@ TextEncoding EncodingDetector::Result() const {
     uchardet_data_end(detector.get());
     const char* found = uchardet_get_charset(detector.get());
     const std::string_view name = found ? found : "";
+    TextEncoding encoding = TextEncoding::kWindows1252;
     for (const DetectedName& d : kDetectedNames) {
         if (d.name == name)
-            return d.encoding;
+            encoding = d.encoding;
     }
-    return TextEncoding::kWindows1252;
+    if (encoding != TextEncoding::kWindows1252 && encoding != TextEncoding::kIso8859_1 &&
+        encoding != TextEncoding::kIso8859_15) {
+        return encoding;
+    }
+    // The detector tells the Western code pages apart poorly; their bytes do better. Bytes
+    // 0x80 .. 0x9F are control characters in the ISO sets but letters and signs (the euro sign
+    // among them) in Windows-1252. Without them, 0xA4 is the euro sign of ISO-8859-15, which
+    // measurement texts hold far more often than the currency sign of the other two.
+    bool windows = false;
+    bool euro = false;
+    for (char c : m_texts) {
+        const auto b = static_cast<unsigned char>(c);
+        windows = windows || (b >= 0x80 && b <= 0x9F);
+        euro = euro || b == 0xA4;
+    }
+    if (windows)
+        return TextEncoding::kWindows1252;
+    return euro ? TextEncoding::kIso8859_15 : encoding;
 }

@@ -58,7 +58,8 @@ bool IsDefaultIgnorable(char32_t c) noexcept;
 
 // Decides a file's encoding from its texts (title, names, labels), fed one at a time: valid UTF-8
 // (a byte order mark included) is UTF-8; otherwise the 8-bit code page a charset detector finds,
-// among those above; Windows-1252 when it finds none of them.
+// among those above; Windows-1252 when it finds none of them. Among the Western code pages the
+// bytes decide: any of 0x80 .. 0x9F is Windows-1252, else a 0xA4 (the euro sign) ISO-8859-15.
 class EncodingDetector {
   public:
     EncodingDetector() = default;

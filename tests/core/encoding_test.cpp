@@ -226,11 +226,20 @@ TEST(EncodingDetection, DecidesFromTheTextsAlone) {
     const TextEncoding found = western.Result();
     EXPECT_EQ(ToUtf8(Encoded(german, TextEncoding::kWindows1252), found), german)
         << EncodingName(found);
+    // The euro sign tells the Western code pages apart: 0x80 in Windows-1252, 0xA4 in
+    // ISO-8859-15.
+    const std::string prices = "Stromzähler Halle 2: Verbrauch und Kosten in €";
+    for (TextEncoding e : {TextEncoding::kWindows1252, TextEncoding::kIso8859_15}) {
+        EncodingDetector euro;
+        euro.Add(Encoded(prices, e));
+        euro.Add(Encoded("Kosten €", e));
+        EXPECT_EQ(euro.Result(), e) << EncodingName(e);
+    }
     // Bytes no detector can place: Windows-1252.
     EncodingDetector noise;
     noise.Add("\x81\x8D\x8F\x90\x9D");
     const TextEncoding guessed = noise.Result();
-    EXPECT_NE(guessed, TextEncoding::kUtf8);
+    EXPECT_EQ(guessed, TextEncoding::kWindows1252);
 }
 
 TEST(EncodingAtLoad, IsDecidedFromTheTitleNamesAndLabelsAndKeepsTheBytes) {

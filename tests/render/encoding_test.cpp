@@ -135,7 +135,7 @@ TEST(EncodedFiles, DrawTheSamePixelsAsTheSameTextsInUtf8) {
         {TextEncoding::kCp866, kRussian, false},
         {TextEncoding::kWindows1252, kWestern, false},
         {TextEncoding::kIso8859_1, kLatin1, true},
-        {TextEncoding::kIso8859_15, kLatin9, true},
+        {TextEncoding::kIso8859_15, kLatin9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EncodingName(c.encoding));

@@ -265,13 +265,13 @@ TEST(RenderOutputTest, PicturesSayWhereTheyCameFrom) {
                                "C \xC3\xA4 \xEF\xBF\xBD"),
               std::string::npos)
         << oddInfo.out;
-    // Read automatically, the file is not UTF-8, so it is a Western code page: the metadata
-    // holds its title decoded so, as valid UTF-8.
+    // Read automatically, the file is not UTF-8, so it is a Western code page (ISO-8859-15: its
+    // 0xA4 is the euro sign): the metadata holds the title decoded so, as valid UTF-8.
     const RunResult automatic = Render({odd, "-o", (dir.path() / "auto.png").string()});
     EXPECT_EQ(automatic.status, 0) << automatic.err;
     EXPECT_EQ(PngTexts(Slurp(dir.path() / "auto.png")).at("Title"),
               "Temp \xC2\xB0"
-              "C \xC3\x83\xC2\xA4 \xC3\xAF\xC2\xBF\xC2\xBE \x01 & <b>");
+              "C \xC3\x83\xE2\x82\xAC \xC3\xAF\xC2\xBF\xC5\xB8 \x01 & <b>");
 }
 
 TEST(RenderOutputTest, ManyFilesInOneRunGoOnPastFailures) {

@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 RUSSIAN = ["cp1251", "koi8-r", "cp866"]
 WESTERN = ["cp1252", "latin-1", "iso8859-15"]
+EURO = ["cp1252", "iso8859-15"]  # ISO-8859-1 has no euro sign
 
 # name, code pages, title, header, labels (one data line each, values appended)
 TEXTS = [
@@ -59,6 +60,12 @@ TEXTS = [
     ("en-sensor", WESTERN, "Sensor bench: drift at 25 °C, ±0.5 µV",
      "Time;Drift µV;Offset µV;Temperature °C",
      ["0 min", "5 min", "10 min", "15 min", "20 min"]),
+    ("de-energy", EURO, "Stromzähler Halle 2: Verbrauch und Kosten in €",
+     "Monat;Verbrauch kWh;Kosten €;Preis €/kWh",
+     ["Jänner", "Februar", "März", "April", "Mai"]),
+    ("fr-facture", EURO, "Facture énergie : coût mensuel en €",
+     "Mois;Consommation kWh;Coût €;Prix €/kWh",
+     ["janvier", "février", "mars", "avril", "mai"]),
     ("en-kiln", WESTERN, "Kiln firing log, cone 6, 1222 °C peak",
      "Step;Chamber °C;Flue °C;Damper",
      ["ramp", "hold", "peak", "cool", "done"]),
