@@ -1,5 +1,6 @@
 #include "app/QuorvelDoc.h"
 
+#include "app/framework/MDIFrame.h"
 #include "app/framework/WinApp.h"
 #include "diagram/Diagram.h"
 
@@ -20,5 +21,9 @@ BOOL CQuorvelDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         return FALSE;
     m_pDiagram->Draw(m_pViewDC);
     AfxGetApp()->AddToRecentFileList(lpszPathName);
+    if (CMDIFrameWnd* frame = AfxGetMainWnd()) {
+        frame->ShowMessageBriefly(QString("Text encoding: %1 (found in the file)")
+                                      .arg(EncodingLabel(m_pDiagram->m_detectedEncoding)));
+    }
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "app/QuorvelView.h"
 
+#include <iterator>
+
 #include "app/Dia_Parameters.h"
 #include "app/Resource.h"
 #include "diagram/Diagram.h"
@@ -8,7 +10,10 @@ namespace {
 
 const CommandEntry<CQuorvelView> kCommands[] = {
     {ID_PARAMETERS, &CQuorvelView::OnParameters},
+    {ID_ENCODING_AUTO, ID_ENCODING_LAST, &CQuorvelView::OnTextEncoding,
+     &CQuorvelView::OnUpdateTextEncoding},
 };
+static_assert(ID_ENCODING_LAST - ID_ENCODING_FIRST + 1 == std::size(kTextEncodings));
 
 }  // namespace
 
@@ -64,6 +69,36 @@ void CQuorvelView::OnParameters() {
         throw;
     }
     ReleaseDC(pDC);
+}
+
+void CQuorvelView::OnTextEncoding(UINT nID) {
+    if (nID == ID_ENCODING_AUTO) {
+        m_pDiagram->SetTextEncoding(true);
+    } else {
+        m_pDiagram->SetTextEncoding(false, kTextEncodings[nID - ID_ENCODING_FIRST]);
+    }
+    // A text of the old encoding may reach beyond the frame, where a pass paints nothing: the
+    // window starts white, as when it is first drawn.
+    EnsureBackingImage().fill(Qt::white);
+    CDC* pDC = GetDC();
+    try {
+        m_pDiagram->Draw(pDC);
+    } catch (...) {
+        ReleaseDC(pDC);  // the failure is reported by the command's caller
+        throw;
+    }
+    ReleaseDC(pDC);
+}
+
+void CQuorvelView::OnUpdateTextEncoding(CCmdUI* pCmdUI) {
+    const CDiagram& d = *m_pDiagram;
+    const bool chosen =
+        pCmdUI->m_nID == ID_ENCODING_AUTO
+            ? d.m_bAutoEncoding
+            : !d.m_bAutoEncoding &&
+                  kTextEncodings[pCmdUI->m_nID - ID_ENCODING_FIRST] == d.m_textEncoding;
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(chosen ? 1 : 0);
 }
 
 bool CQuorvelView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

@@ -25,6 +25,10 @@ class CQuorvelView : public CView {
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
     void OnParameters();
+    // View > Text Encoding: draws the diagram again in the chosen encoding, or in the one found
+    // in the file (Automatic).
+    void OnTextEncoding(UINT nID);
+    void OnUpdateTextEncoding(CCmdUI* pCmdUI);
 
     bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 

@@ -9,6 +9,10 @@ inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_QUORVELTYPE = 129;
 inline constexpr UINT IDD_PARAMETERS = 134;
 inline constexpr UINT ID_PARAMETERS = 32771;
+// View > Text Encoding: Automatic, then one command per encoding in the order of kTextEncodings.
+inline constexpr UINT ID_ENCODING_AUTO = 32780;
+inline constexpr UINT ID_ENCODING_FIRST = 32781;
+inline constexpr UINT ID_ENCODING_LAST = ID_ENCODING_FIRST + 6;
 
 // Controls of the Parameters dialog.
 inline constexpr int IDC_AUTOSCALE_Y = 1000;

@@ -9,6 +9,14 @@ constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, "Quorvel"},
     {IDR_QUORVELTYPE, "\nQuorvel\nQuorvel\n\n\nQuorvel.Document\nQuorvel.Document"},
     {ID_PARAMETERS, "Show Parameters\nShow Parameters"},
+    {ID_ENCODING_AUTO, "Draw the texts in the encoding found in the file\nAutomatic Encoding"},
+    {ID_ENCODING_FIRST, "Draw the texts as UTF-8\nUTF-8"},
+    {ID_ENCODING_FIRST + 1, "Draw the texts as Windows-1251 (Cyrillic)\nWindows-1251"},
+    {ID_ENCODING_FIRST + 2, "Draw the texts as Windows-1252 (Western)\nWindows-1252"},
+    {ID_ENCODING_FIRST + 3, "Draw the texts as ISO-8859-1 (Latin-1)\nISO-8859-1"},
+    {ID_ENCODING_FIRST + 4, "Draw the texts as ISO-8859-15 (Latin-9)\nISO-8859-15"},
+    {ID_ENCODING_FIRST + 5, "Draw the texts as KOI8-R (Cyrillic)\nKOI8-R"},
+    {ID_ENCODING_FIRST + 6, "Draw the texts as CP866 (Cyrillic DOS)\nCP866"},
     {AFX_IDS_APP_TITLE, "Quorvel"},
     {AFX_IDS_IDLEMESSAGE, " "},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
@@ -56,11 +64,20 @@ constexpr MenuItem kFile129[] = {
     {nullptr, 0},
     {"E&xit", ID_APP_EXIT},
 };
-constexpr MenuItem kView129[] = {
-    {"&Toolbar", ID_VIEW_TOOLBAR},
-    {"&Status Bar", ID_VIEW_STATUS_BAR},
+constexpr MenuItem kTextEncoding129[] = {
+    {"&Automatic", ID_ENCODING_AUTO},
     {nullptr, 0},
-    {"Parameters", ID_PARAMETERS},
+    {"&UTF-8", ID_ENCODING_FIRST},
+    {"&Windows-1251 (Cyrillic)", ID_ENCODING_FIRST + 1},
+    {"W&indows-1252 (Western)", ID_ENCODING_FIRST + 2},
+    {"I&SO-8859-1 (Latin-1)", ID_ENCODING_FIRST + 3},
+    {"IS&O-8859-15 (Latin-9)", ID_ENCODING_FIRST + 4},
+    {"&KOI8-R (Cyrillic)", ID_ENCODING_FIRST + 5},
+    {"&CP866 (Cyrillic DOS)", ID_ENCODING_FIRST + 6},
+};
+constexpr MenuItem kView129[] = {
+    {"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR},        {nullptr, 0},
+    {"Parameters", ID_PARAMETERS}, {"Text &Encoding", 0, 0, kTextEncoding129},
 };
 constexpr MenuItem kWindow129[] = {
     {"&Cascade", ID_WINDOW_CASCADE},

@@ -1,6 +1,8 @@
 #include "diagram/Diagram.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 CDiagram::CDiagram(CWnd* pWnd) {
     m_pWnd = pWnd;
@@ -41,6 +43,27 @@ void CDiagram::SetDefaults() {
 
     m_strTitle = "The diagram";
     m_rcFrame = RECT{20, 20, 820, 520};
+    m_bAutoEncoding = true;
+    m_detectedEncoding = TextEncoding::kUtf8;
+    m_textEncoding = TextEncoding::kUtf8;
+    m_aNames.RemoveAll();
+}
+
+void CDiagram::SetTextEncoding(bool bAutomatic, TextEncoding encoding) {
+    m_bAutoEncoding = bAutomatic;
+    m_textEncoding = bAutomatic ? m_detectedEncoding : encoding;
+    CutNames();
+}
+
+void CDiagram::CutNames() {
+    const INT_PTR n = std::min(m_aNames.GetSize(), m_aStyles.GetSize());
+    for (INT_PTR j = 0; j < n; ++j) {
+        const std::string_view name = m_aNames[j].view();
+        const std::size_t length = FirstCharsLength(name, kMaxNameChars, m_textEncoding);
+        SeriesStyle& style = m_aStyles[j];
+        std::memcpy(style.szName, name.data(), length);
+        style.szName[length] = '\0';
+    }
 }
 
 void CDiagram::CreateFonts() {

@@ -10,6 +10,7 @@
 #include "drawing/Gdi.h"
 #include "platform/Array.h"
 #include "platform/String.h"
+#include "platform/TextEncoding.h"
 #include "platform/Types.h"
 #include "platform/Wnd.h"
 
@@ -21,6 +22,10 @@ class CDiagram {
     CDiagram& operator=(const CDiagram&) = delete;
 
     void SetDefaults();
+    // Chooses the encoding the texts are drawn in: automatic (the one Load decided from the
+    // file's texts) or the one given. The column names are cut again to their character count
+    // in it.
+    void SetTextEncoding(bool bAutomatic, TextEncoding encoding = TextEncoding::kUtf8);
     void CreateFonts();
     void InitPalette();
 
@@ -71,6 +76,19 @@ class CDiagram {
     double m_dMinY = -10.0;
     double m_dStepX = 10.0;
     double m_dStepY = 5.0;
+
+    // Texts: every text drawn (title, names, labels) is in m_textEncoding, which is the encoding
+    // Load decided (m_detectedEncoding) while m_bAutoEncoding is set, else the one chosen.
+    // m_aNames holds the header's names as read; the styles' names are them cut to their
+    // character count.
+    bool m_bAutoEncoding = true;
+    TextEncoding m_detectedEncoding = TextEncoding::kUtf8;
+    TextEncoding m_textEncoding = TextEncoding::kUtf8;
+    CStringArray m_aNames;
+
+    // Writes the header's names into the styles, each cut to kMaxNameChars characters of the
+    // texts' encoding.
+    void CutNames();
 
     // The values of the curve cells: the table converts them once, when a row enters it.
     const CRowTable& Values() const noexcept { return m_aRows; }

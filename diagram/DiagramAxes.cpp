@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "diagram/Diagram.h"
@@ -24,15 +25,6 @@ void DrawNumber(CDC& dc, int x, int y, const char* format, double value) {
     char text[kNumberBuffer];
     const int length = std::snprintf(text, sizeof text, format, value);
     dc.TextOut(x, y, text, length);
-}
-
-// Byte length of the first nChars characters of a NUL-terminated name.
-int FirstCharsLength(const char* name, int nChars) {
-    const std::size_t size = std::strlen(name);
-    std::size_t i = 0;
-    for (int c = 0; c < nChars && i < size; ++c)
-        i += CharLength(name + i, size - i);
-    return static_cast<int>(i);
 }
 
 int MidX(const RECT& rc) {
@@ -179,7 +171,9 @@ void CDiagram::DrawAxes() {
             dc.SelectObject(pens.back().get());
             dc.MoveTo(R + 10, y);
             dc.LineTo(R + 30, y);
-            dc.TextOut(R + 40, y - 5, style.szName, FirstCharsLength(style.szName, 15));
+            const std::string_view name(style.szName);
+            dc.TextOut(R + 40, y - 5, name.data(),
+                       static_cast<int>(FirstCharsLength(name, 15, m_textEncoding)));
         }
     }
     entryPen.Restore();

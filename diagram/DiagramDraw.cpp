@@ -32,6 +32,7 @@ std::size_t CurveRowsToDraw(const CDC& dc, std::size_t count, int L, std::int64_
 
 void CDiagram::Draw(CDC* pDC) {
     m_pDC = pDC;
+    pDC->SetTextEncoding(m_textEncoding);
     DrawFrame();
     DrawAxes();
 

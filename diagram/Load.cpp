@@ -214,6 +214,25 @@ bool ReadData(CStdioFile& file, int nColumns, CRowTable& rows, CStringArray& hea
     return !failed;
 }
 
+// At most this many labels, spread evenly over the rows, take part in deciding the encoding: the
+// decision costs the same for every long file, and a file's labels are written alike.
+constexpr std::size_t kEncodingLabels = 4096;
+
+// The encoding of the file's texts: its title, its names and (a sample of) its labels, never its
+// values.
+TextEncoding DetectEncoding(const CString& title, const CStringArray& names,
+                            const CRowTable& rows) {
+    EncodingDetector detector;
+    detector.Add(title.view());
+    for (const CString& name : names)
+        detector.Add(name.view());
+    const std::size_t n = rows.Rows();
+    const std::size_t step = n <= kEncodingLabels ? 1 : n / kEncodingLabels;
+    for (std::size_t i = 0; i < n; i += step)
+        detector.Add(rows[static_cast<INT_PTR>(i)].Label());
+    return detector.Result();
+}
+
 }  // namespace
 
 bool CDiagram::Load(CString strPath, const LoadOptions& options) {
@@ -226,6 +245,7 @@ bool CDiagram::Load(CString strPath, const LoadOptions& options) {
     const auto resetData = [this] {
         m_nColumns = 0;
         m_aStyles.RemoveAll();
+        m_aNames.RemoveAll();
         m_strTitle.Empty();
         m_aRows.RemoveAll();
     };
@@ -251,14 +271,15 @@ bool CDiagram::Load(CString strPath, const LoadOptions& options) {
                 file.Close();
                 return false;
             }
+            // The names are written into the styles once the texts' encoding is known.
             m_aStyles.Reserve(m_nColumns);
+            m_aNames.Reserve(m_nColumns);
             for (int j = 0; j < m_nColumns; ++j) {
                 SeriesStyle style;
                 style.nMarkSize = 5;
-                CString name = m_aHeader[j].LeftChars(kMaxNameChars);
-                std::memcpy(style.szName, name.GetString(), name.size() + 1);
                 style.crColor = ColumnColor(m_aPalette, j);
                 m_aStyles.Add(style);
+                m_aNames.Add(m_aHeader[j]);
             }
             m_aRows.Reset(m_nColumns);
         }
@@ -277,6 +298,8 @@ bool CDiagram::Load(CString strPath, const LoadOptions& options) {
         resetData();
         return false;
     }
+    m_detectedEncoding = DetectEncoding(m_strTitle, m_aNames, m_aRows);
+    SetTextEncoding(m_bAutoEncoding, m_textEncoding);
     if (m_nColumns <= 2)
         m_bShowLegend = false;
     return true;

@@ -26,10 +26,14 @@ TraceRecord StateRecord(const CDiagram& d) {
     };
     const std::string minY = number(d.m_dMinY);
     const std::string stepY = number(d.m_dStepY);
-    const std::string fields = "frame=" + Rect(d.m_rcFrame) + " plot=" + Rect(d.m_rcPlot) +
-                               " legendWidth=" + std::to_string(d.m_nLegendWidth) +
-                               " stepPixX=" + std::to_string(d.m_nStepPixX) + " minY=" + minY +
-                               " stepY=" + stepY;
+    std::string fields = "frame=" + Rect(d.m_rcFrame) + " plot=" + Rect(d.m_rcPlot) +
+                         " legendWidth=" + std::to_string(d.m_nLegendWidth) +
+                         " stepPixX=" + std::to_string(d.m_nStepPixX) + " minY=" + minY +
+                         " stepY=" + stepY;
+    // Texts are UTF-8 unless the state says otherwise, so that a trace of a UTF-8 file reads
+    // as it always did.
+    if (d.m_textEncoding != TextEncoding::kUtf8)
+        fields += std::string(" encoding=") + EncodingName(d.m_textEncoding);
     r.text = CString(std::string_view(fields));
     return r;
 }

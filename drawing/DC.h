@@ -3,15 +3,16 @@
 // every call on, so a test can override one).
 //
 // Coordinates are integer device units, y growing downward. A surface holds the current pen,
-// font, text colour, text alignment and line position; each stays until changed. A fresh surface
-// has a black one-pixel pen, a white brush, black text, top-left alignment and an opaque white
-// text background.
+// font, text colour, text alignment, text encoding and line position; each stays until changed. A
+// fresh surface has a black one-pixel pen, a white brush, black text, top-left alignment, UTF-8
+// text and an opaque white text background.
 #pragma once
 
 #include <climits>
 
 #include "drawing/Gdi.h"
 #include "platform/String.h"
+#include "platform/TextEncoding.h"
 #include "platform/Types.h"
 
 // What GetClipBox found.
@@ -45,6 +46,9 @@ class CDC {
     // Return the previous value.
     virtual UINT SetTextAlign(UINT nFlags) = 0;
     virtual COLORREF SetTextColor(COLORREF crColor) = 0;
+    // The encoding of the bytes of the texts drawn and measured from now on (a drawing pass sets
+    // its diagram's); returns the previous one.
+    virtual TextEncoding SetTextEncoding(TextEncoding encoding) = 0;
 
     // Moves the line position; returns the previous one.
     virtual POINT MoveTo(int x, int y) = 0;
@@ -95,6 +99,9 @@ class ForwardingDC : public CDC {
     }
     UINT SetTextAlign(UINT nFlags) override { return m_target.SetTextAlign(nFlags); }
     COLORREF SetTextColor(COLORREF crColor) override { return m_target.SetTextColor(crColor); }
+    TextEncoding SetTextEncoding(TextEncoding encoding) override {
+        return m_target.SetTextEncoding(encoding);
+    }
     POINT MoveTo(int x, int y) override { return m_target.MoveTo(x, y); }
     BOOL LineTo(int x, int y) override { return m_target.LineTo(x, y); }
     BOOL Rectangle(int x1, int y1, int x2, int y2) override {

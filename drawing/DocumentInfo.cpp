@@ -1,29 +1,9 @@
 #include "drawing/DocumentInfo.h"
 
-#include "drawing/FontEngine.h"
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string DisplayUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t pos = 0; pos < bytes.size();)
-        AppendUtf8(out, FontFace::Decode(bytes, pos));
-    return out;
+std::string DisplayUtf8(std::string_view bytes, TextEncoding encoding) {
+    // A byte order mark is the encoding's signature, not text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (encoding == TextEncoding::kUtf8 && bytes.substr(0, 3) == kByteOrderMark)
+        bytes.remove_prefix(3);
+    return ToUtf8(bytes, encoding);
 }

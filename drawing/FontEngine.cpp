@@ -25,7 +25,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr LONG kDefaultCellHeight = 16;
 // Heights beyond this many pixels are drawn at this size: no text of the viewer comes near it,
 // and it keeps a stray height from allocating huge glyph bitmaps.
@@ -144,20 +143,6 @@ bool FontFace::Emboldened() const noexcept {
     return m_impl && m_impl->embolden;
 }
 
-char32_t FontFace::Decode(std::string_view text, std::size_t& pos) noexcept {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data() + pos);
-    const std::size_t length = CharLength(text.data() + pos, text.size() - pos);
-    pos += length;
-    if (s[0] < 0x80)
-        return s[0];
-    if (length == 1)
-        return kReplacement;
-    char32_t cp = s[0] & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        cp = (cp << 6) | (s[i] & 0x3F);
-    return cp;
-}
-
 const Glyph& FontFace::GetGlyph(char32_t codePoint) {
     if (codePoint < m_ascii.size()) {
         if (!m_asciiLoaded[codePoint]) {
@@ -172,7 +157,7 @@ const Glyph& FontFace::GetGlyph(char32_t codePoint) {
     return it->second;
 }
 
-int FontFace::Measure(std::string_view text) {
+int FontFace::Measure(std::string_view text, TextEncoding encoding) {
     long long width = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const auto b = static_cast<unsigned char>(text[pos]);
@@ -180,7 +165,7 @@ int FontFace::Measure(std::string_view text) {
             width += m_ascii[b].advance;
             ++pos;
         } else {
-            width += GetGlyph(Decode(text, pos)).advance;
+            width += GetGlyph(Decode(text, pos, encoding)).advance;
         }
     }
     return static_cast<int>(std::min<long long>(width, INT_MAX));
@@ -216,7 +201,7 @@ int FontFace::LoadAdvance(unsigned glyphIndex) {
 
 Glyph FontFace::Load(char32_t codePoint) {
     Glyph glyph;
-    if (!m_impl)
+    if (!m_impl || IsDefaultIgnorable(codePoint))
         return glyph;
     FT_Face face = m_impl->face;
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);  // 0: the missing glyph
@@ -412,7 +397,7 @@ std::unique_ptr<FontFace> FontEngine::Open(const LOGFONT& font) {
     return result;
 }
 
-CSize FontEngine::Measure(const LOGFONT& font, std::string_view text) {
+CSize FontEngine::Measure(const LOGFONT& font, std::string_view text, TextEncoding encoding) {
     FontFace& face = FaceFor(font);
-    return CSize(face.Measure(text), face.CellHeight());
+    return CSize(face.Measure(text, encoding), face.CellHeight());
 }

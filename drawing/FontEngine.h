@@ -7,7 +7,9 @@
 // pixels. A negative height is the em height; 0 stands for 16 pixels of cell. A text's box is its
 // advance width by the cell height, with the baseline the scaled Windows ascent below its top.
 // Glyphs are fully hinted and advance by whole pixels, without kerning. Text bytes are decoded
-// as UTF-8; a byte that starts no valid sequence is drawn as U+FFFD.
+// in the text's encoding (UTF-8 unless told otherwise; in UTF-8 a byte that starts no valid
+// sequence is drawn as U+FFFD). Default-ignorable characters (a byte order mark, zero-width
+// spaces, ...) have no advance and no ink.
 //
 // The engine is used from one thread (the viewer's user-interface thread, or a renderer).
 #pragma once
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "drawing/TextMetrics.h"
+#include "platform/TextEncoding.h"
 
 struct FT_LibraryRec_;
 
@@ -60,17 +63,21 @@ class FontFace {
     // wider than its character count times this).
     int MaxAdvance();
     // Sum of the advances of the decoded text.
-    int Measure(std::string_view text);
-    // The glyph of a code point (the font's missing glyph when it has none).
+    int Measure(std::string_view text, TextEncoding encoding = TextEncoding::kUtf8);
+    // The glyph of a code point (the font's missing glyph when it has none; an empty glyph of no
+    // advance for a default-ignorable character).
     const Glyph& GetGlyph(char32_t codePoint);
 
     // Calls draw(glyph, penX) for each character of the text, penX counting from 0.
     template <class Draw>
-    void ForEachGlyph(std::string_view text, Draw&& draw);
+    void ForEachGlyph(std::string_view text, TextEncoding encoding, Draw&& draw);
 
-    // The code point that starts at text[pos], and where the next one starts: a byte that
-    // starts no valid UTF-8 sequence is one U+FFFD.
-    static char32_t Decode(std::string_view text, std::size_t& pos) noexcept;
+    // The code point that starts at text[pos], and where the next one starts, in the encoding
+    // (UTF-8 by default: a byte that starts no valid sequence is one U+FFFD).
+    static char32_t Decode(std::string_view text, std::size_t& pos,
+                           TextEncoding encoding = TextEncoding::kUtf8) noexcept {
+        return DecodeChar(text, pos, encoding);
+    }
 
   private:
     friend class FontEngine;
@@ -104,7 +111,11 @@ class FontEngine : public TextMetrics {
     FontEngine(const FontEngine&) = delete;
     FontEngine& operator=(const FontEngine&) = delete;
 
-    CSize Measure(const LOGFONT& font, std::string_view text) override;
+    CSize Measure(const LOGFONT& font, std::string_view text, TextEncoding encoding) override;
+    // The same for UTF-8 text.
+    CSize Measure(const LOGFONT& font, std::string_view text) {
+        return Measure(font, text, TextEncoding::kUtf8);
+    }
 
     // The face for the font's face name, height, weight and slant, opened on first use. The
     // reference stays valid until the next call of FaceFor.
@@ -132,10 +143,10 @@ class FontEngine : public TextMetrics {
 };
 
 template <class Draw>
-void FontFace::ForEachGlyph(std::string_view text, Draw&& draw) {
+void FontFace::ForEachGlyph(std::string_view text, TextEncoding encoding, Draw&& draw) {
     int penX = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Glyph& glyph = GetGlyph(Decode(text, pos));
+        const Glyph& glyph = GetGlyph(Decode(text, pos, encoding));
         draw(glyph, penX);
         penX += glyph.advance;
     }

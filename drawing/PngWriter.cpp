@@ -226,7 +226,7 @@ std::string WritePng(const RasterDC& image, const DocumentInfo& info, std::FILE*
     // gives the same bytes.
     std::vector<std::pair<const char*, std::string>> texts = {{"Software", info.software}};
     if (!info.title.empty())
-        texts.emplace_back("Title", DisplayUtf8(info.title));
+        texts.emplace_back("Title", DisplayUtf8(info.title, info.encoding));
     if (!info.source.empty())
         texts.emplace_back("Source", DisplayUtf8(info.source));
     if (!info.options.empty())

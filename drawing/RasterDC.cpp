@@ -104,7 +104,7 @@ BOOL RasterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     FillRect(image, box.left, y, box.left + box.width, y + box.height, PixelOf(kTextBackground));
     const long long baseline = static_cast<long long>(y) + box.face.Ascent();
     const COLORREF color = TextColor();
-    box.face.ForEachGlyph(text, [&](const Glyph& glyph, int penX) {
+    box.face.ForEachGlyph(text, Encoding(), [&](const Glyph& glyph, int penX) {
         BlendGlyph(image, glyph, box.left + penX, baseline, color);
     });
     return TRUE;

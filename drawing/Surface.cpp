@@ -58,6 +58,12 @@ COLORREF SurfaceDC::SetTextColor(COLORREF crColor) {
     return previous;
 }
 
+TextEncoding SurfaceDC::SetTextEncoding(TextEncoding encoding) {
+    const TextEncoding previous = m_encoding;
+    m_encoding = encoding;
+    return previous;
+}
+
 POINT SurfaceDC::MoveTo(int x, int y) {
     const POINT previous = Position();
     SetPosition(x, y);
@@ -75,7 +81,7 @@ BOOL SurfaceDC::EngineTextMetrics(LPTEXTMETRIC lptm) const {
 
 SurfaceDC::TextPlacement SurfaceDC::PlaceText(std::string_view text, int x, int y) const {
     FontFace& face = FontEngine::Instance().FaceFor(Font());
-    const long long width = face.Measure(text);
+    const long long width = face.Measure(text, m_encoding);
     return TextPlacement{
         face, TextCentered() ? x - width / 2 : x, y, width, face.CellHeight(), face.InkMargin()};
 }
@@ -84,6 +90,6 @@ BOOL SurfaceDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSiz
     if (nCount < 0 || (!lpszString && nCount > 0) || !lpSize)
         return FALSE;
     const std::string_view text(lpszString ? lpszString : "", static_cast<std::size_t>(nCount));
-    *lpSize = FontEngine::Instance().Measure(Font(), text);
+    *lpSize = FontEngine::Instance().Measure(Font(), text, m_encoding);
     return TRUE;
 }

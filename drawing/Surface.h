@@ -19,6 +19,7 @@ class SurfaceDC : public CDC {
     CGdiObject* GetCurrentObject(UINT nObjectType) const override;
     UINT SetTextAlign(UINT nFlags) override;
     COLORREF SetTextColor(COLORREF crColor) override;
+    TextEncoding SetTextEncoding(TextEncoding encoding) override;
     POINT MoveTo(int x, int y) override;
     // Text is measured with the font engine in the current font.
     BOOL GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) override;
@@ -30,6 +31,7 @@ class SurfaceDC : public CDC {
     COLORREF BrushColor() const noexcept { return m_brushColor; }
     COLORREF TextColor() const noexcept { return m_textColor; }
     UINT TextAlign() const noexcept { return m_textAlign; }
+    TextEncoding Encoding() const noexcept { return m_encoding; }
     bool TextCentered() const noexcept { return (m_textAlign & TA_CENTER) == TA_CENTER; }
     const LOGFONT& Font() const noexcept { return m_font; }
     POINT Position() const noexcept {
@@ -73,6 +75,7 @@ class SurfaceDC : public CDC {
     COLORREF m_brushColor = 0xFFFFFF;
     COLORREF m_textColor = 0;
     UINT m_textAlign = TA_LEFT | TA_TOP;
+    TextEncoding m_encoding = TextEncoding::kUtf8;
     LOGFONT m_font;
     // The line position as one word: written and read whole, so a read right after a write is
     // forwarded from the store instead of stalling on two half-width stores (a drawing pass

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "drawing/Gdi.h"
+#include "platform/TextEncoding.h"
 #include "platform/Types.h"
 
 class TextMetrics {
   public:
     virtual ~TextMetrics() = default;
-    // Width (advance) and height (character cell) of the bytes of text in the font.
-    virtual CSize Measure(const LOGFONT& font, std::string_view text) = 0;
+    // Width (advance) and height (character cell) of the bytes of text, in the encoding, in the
+    // font.
+    virtual CSize Measure(const LOGFONT& font, std::string_view text, TextEncoding encoding) = 0;
 };

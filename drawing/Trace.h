@@ -6,10 +6,11 @@
 //     fill X Y CX CY #rrggbb
 //     text X Y align=center|left color=#rrggbb font=H/W "TEXT"
 //     measure font=H/W "TEXT" WIDTH HEIGHT
-//     state frame=L,T,R,B plot=L,T,R,B legendWidth=N stepPixX=N minY=G stepY=G
+//     state frame=L,T,R,B plot=L,T,R,B legendWidth=N stepPixX=N minY=G stepY=G [encoding=NAME]
 //
 // Texts hold the exact bytes handed to the surface: printable ASCII as is except '"' and '\'
-// (escaped with a backslash), every other byte as \xHH.
+// (escaped with a backslash), every other byte as \xHH. They are UTF-8 unless the state record
+// names another encoding (windows-1251, ..., as the renderer's --encoding takes it).
 #pragma once
 
 #include <cstdio>

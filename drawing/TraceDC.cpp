@@ -69,6 +69,6 @@ BOOL TracingDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSiz
 BOOL MeasuringDC::GetTextExtentPoint32(LPCSTR lpszString, int nCount, LPSIZE lpSize) {
     const std::string_view text(lpszString, nCount > 0 ? static_cast<std::size_t>(nCount) : 0);
     if (lpSize)
-        *lpSize = m_metrics.Measure(Font(), text);
+        *lpSize = m_metrics.Measure(Font(), text, Encoding());
     return TRUE;
 }

@@ -67,12 +67,12 @@ class TraceDC : private trace_detail::MeasuringHolder, public TracingDC {
     const SurfaceDC& Surface() const noexcept { return measuring; }
 };
 
-// Metrics with fixed widths, for tests: every byte is `charWidth` wide, the height is the font's
-// height.
+// Metrics with fixed widths, for tests: every byte is `charWidth` wide (whatever the encoding),
+// the height is the font's height.
 class FixedTextMetrics : public TextMetrics {
   public:
     explicit FixedTextMetrics(int charWidth = 7) : m_charWidth(charWidth) {}
-    CSize Measure(const LOGFONT& font, std::string_view text) override {
+    CSize Measure(const LOGFONT& font, std::string_view text, TextEncoding) override {
         return CSize(static_cast<LONG>(text.size()) * m_charWidth, font.lfHeight);
     }
 

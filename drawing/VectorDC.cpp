@@ -88,10 +88,10 @@ char32_t Acceptable(char32_t c) {
 }
 
 // The bytes as cairo takes text: decoded as drawn, noncharacters replaced.
-std::string CairoText(std::string_view bytes) {
+std::string CairoText(std::string_view bytes, TextEncoding encoding = TextEncoding::kUtf8) {
     std::string out;
     for (std::size_t pos = 0; pos < bytes.size();)
-        AppendUtf8(out, Acceptable(FontFace::Decode(bytes, pos)));
+        AppendUtf8(out, Acceptable(FontFace::Decode(bytes, pos, encoding)));
     return out;
 }
 
@@ -257,19 +257,20 @@ struct VectorDC::Impl {
     }
 
     std::string SvgHead() const {
-        std::string head = "\n<title>" + XmlEscaped(DisplayUtf8(info.title)) + "</title>\n";
+        const std::string title = XmlEscaped(DisplayUtf8(info.title, info.encoding));
+        std::string head = "\n<title>" + title + "</title>\n";
         head += "<desc>" + XmlEscaped(DisplayUtf8(Description())) + "</desc>\n";
         head +=
             "<metadata>\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
             "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n<rdf:Description rdf:about=\"\">\n";
         auto element = [&](const char* name, const std::string& value) {
-            head += std::string("<dc:") + name + ">" + XmlEscaped(DisplayUtf8(value)) +
-                    "</dc:" + name + ">\n";
+            head += std::string("<dc:") + name + ">" + value + "</dc:" + name + ">\n";
         };
-        element("title", info.title);
-        element("creator", info.software);
-        element("source", info.source);
-        element("description", info.options);
+        auto text = [](const std::string& bytes) { return XmlEscaped(DisplayUtf8(bytes)); };
+        element("title", title);
+        element("creator", text(info.software));
+        element("source", text(info.source));
+        element("description", text(info.options));
         head += "</rdf:Description>\n</rdf:RDF>\n</metadata>";
         return head;
     }
@@ -322,7 +323,10 @@ VectorDC::VectorDC(VectorFormat format, int width, int height, const DocumentInf
             if (!value.empty())
                 cairo_pdf_surface_set_metadata(d.surface, key, CairoText(value).c_str());
         };
-        set(CAIRO_PDF_METADATA_TITLE, info.title);
+        if (!info.title.empty()) {
+            cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE,
+                                           CairoText(info.title, info.encoding).c_str());
+        }
         set(CAIRO_PDF_METADATA_CREATOR, info.software);
         set(CAIRO_PDF_METADATA_SUBJECT, info.source);
         set(CAIRO_PDF_METADATA_KEYWORDS, info.options);
@@ -452,7 +456,9 @@ BOOL VectorDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     std::string whole;
     long long penX = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = FontFace::Decode(text, pos);
+        const char32_t c = FontFace::Decode(text, pos, Encoding());
+        if (IsDefaultIgnorable(c))
+            continue;  // no advance and no ink
         const std::size_t before = utf8.size();
         AppendUtf8(whole, c);
         const long long gx = left + penX;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 #include "app/framework/Document.h"
 #include "app/framework/Guard.h"
@@ -138,6 +139,15 @@ void CMDIFrameWnd::UpdateCommandUI() {
 void CMDIFrameWnd::SetMessageText(const QString& text) {
     if (m_pStatusBar)
         m_pStatusBar->SetPaneText(0, text);
+}
+
+void CMDIFrameWnd::ShowMessageBriefly(const QString& text, int milliseconds) {
+    SetMessageText(text);
+    // The idle text comes back unless something else has been shown meanwhile.
+    QTimer::singleShot(milliseconds, this, [this, text] {
+        if (m_pStatusBar && m_pStatusBar->GetPaneText(0) == text)
+            SetMessageText(FromLocal(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
+    });
 }
 
 bool CMDIFrameWnd::event(QEvent* event) {

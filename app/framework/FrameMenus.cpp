@@ -1,6 +1,7 @@
 // The main frame's menus, built from the menu resources: one set of popups per resource, the
 // recent files in place of their placeholder, and the list of open windows in the Window popup.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -45,6 +46,23 @@ const std::vector<QMenu*>& CMDIFrameWnd::Menu(UINT nIDResource) {
                 const int count = app ? app->MaxRecentFiles() : 0;
                 for (int i = 0; i < count; ++i)
                     menu->addAction(Action(ID_FILE_MRU_FILE1 + i));
+            } else if (!item.submenu.empty()) {
+                // A submenu's items are one group of choices, one of them checked.
+                QMenu* submenu = menu->addMenu(FromLocal(item.text));
+                auto* group = new QActionGroup(submenu);
+                for (const MenuItem& sub : item.submenu) {
+                    if (!sub.text) {
+                        submenu->addSeparator();
+                        continue;
+                    }
+                    QAction* action = Action(sub.id);
+                    action->setText(FromLocal(sub.text));
+                    action->setCheckable(true);
+                    group->addAction(action);
+                    submenu->addAction(action);
+                }
+                connect(submenu, &QMenu::aboutToShow, this,
+                        [this] { AfxGuard([this] { UpdateCommandUI(); }); });
             } else {
                 QAction* action = Action(item.id);
                 action->setText(FromLocal(item.text));

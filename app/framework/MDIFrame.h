@@ -80,6 +80,8 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     QString FrameTitle() const;
 
     void SetMessageText(const QString& text);
+    // Shows the text in the message pane for a while, then the idle text again.
+    void ShowMessageBriefly(const QString& text, int milliseconds = 5000);
     CStatusBar* m_pStatusBar = nullptr;
     CToolBar* m_pToolBar = nullptr;
 

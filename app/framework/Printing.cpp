@@ -159,7 +159,7 @@ BOOL CPrinterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
         return TRUE;
     const std::string_view text(lpszString, static_cast<std::size_t>(nCount));
     FontFace& face = FontEngine::Instance().FaceFor(Font());
-    const int width = face.Measure(text);
+    const int width = face.Measure(text, Encoding());
     const int left = TextCentered() ? x - width / 2 : x;
     // The text box is filled with the opaque white text background.
     m_painter.fillRect(QRectF(left, y, width, face.CellHeight()), Qt::white);
@@ -172,7 +172,9 @@ BOOL CPrinterDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     const double baseline = static_cast<double>(y) + face.Ascent();
     int penX = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t code = FontFace::Decode(text, pos);
+        const char32_t code = FontFace::Decode(text, pos, Encoding());
+        if (IsDefaultIgnorable(code))
+            continue;  // no advance and no ink
         const char32_t chars[] = {code};
         const QList<quint32> index = font.glyphIndexesForString(QString::fromUcs4(chars, 1));
         glyphs.push_back(index.isEmpty() ? 0 : index.front());

@@ -51,12 +51,15 @@ struct StringEntry {
     const char* text;
 };
 
-// Menus: popups of items; an item with id 0 and no text is a separator.
+// Menus: popups of items; an item with id 0 and no text is a separator, an item with a submenu
+// opens it (its own id is unused). The items of a submenu form one group of radio items: the
+// check the command route gives them shows as a radio mark.
 inline constexpr UINT MF_GRAYED = 0x0001;
 struct MenuItem {
     const char* text;  // null for a separator
     UINT id;
     UINT flags = 0;
+    std::span<const MenuItem> submenu = {};
 };
 struct MenuPopup {
     const char* text;

@@ -22,6 +22,9 @@ class CWindowDC : public CDC {
     CGdiObject* GetCurrentObject(UINT nObjectType) const override;
     UINT SetTextAlign(UINT nFlags) override { return Surface().SetTextAlign(nFlags); }
     COLORREF SetTextColor(COLORREF crColor) override { return Surface().SetTextColor(crColor); }
+    TextEncoding SetTextEncoding(TextEncoding encoding) override {
+        return Surface().SetTextEncoding(encoding);
+    }
     POINT MoveTo(int x, int y) override { return Surface().MoveTo(x, y); }
     BOOL LineTo(int x, int y) override;
     BOOL Rectangle(int x1, int y1, int x2, int y2) override;

@@ -151,6 +151,9 @@ QImage ViewerTest::Reference(const std::string& path, QSize size,
             diagram.m_bShowMarks = true;
         } else if (o == "--legend") {
             diagram.m_bShowLegend = true;
+        } else if (TextEncoding e; o == "--encoding" && EncodingFromName(value, e)) {
+            diagram.SetTextEncoding(false, e);
+            ++i;
         } else {
             ADD_FAILURE() << "option " << o << " needs quorvel-render";
         }

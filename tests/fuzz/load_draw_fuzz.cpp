@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RasterDC raster(320, 240);
     diagram.Draw(&raster);
 
+    // The trace pass reads the texts in an encoding chosen by the input's length, so that every
+    // decoder sees every input.
+    diagram.SetTextEncoding(false, kTextEncodings[size % std::size(kTextEncodings)]);
     TraceWriter writer(nowhere);
     TraceDC trace(writer, FontEngine::Instance());
     diagram.Draw(&trace);

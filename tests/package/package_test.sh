@@ -29,7 +29,7 @@ deb=$work/quorvel_${version}_$(dpkg --print-architecture).deb
 
 # The libraries as dpkg-shlibdeps found them, and the fonts the drawing is measured against.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libstdc++6 libfreetype6 libfontconfig1 zlib1g libqt6core6 \
+for package in libc6 libstdc++6 libfreetype6 libfontconfig1 zlib1g libuchardet0 libqt6core6 \
     libqt6gui6 libqt6widgets6 libqt6printsupport6 fonts-liberation2; do
     [[ ", $depends," == *", $package "[\(,]* || ", $depends," == *", $package,"* ]] ||
         fail "Depends lacks $package: $depends"

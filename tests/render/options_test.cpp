@@ -163,3 +163,60 @@ TEST(RenderOptionsTest, TheFormatAndTheNamesInAFolder) {
         EXPECT_FALSE(ParseRenderOptions(clash).options) << ::testing::PrintToString(clash);
     }
 }
+
+TEST(RenderOptionsTest, EncodingIsChosenByNameAndNamedWhenNotAutomatic) {
+    struct Case {
+        Args args;
+        bool automatic;
+        TextEncoding encoding;
+        std::string changed;
+    };
+    const std::vector<Case> cases = {
+        {{"f"}, true, TextEncoding::kUtf8, ""},
+        {{"f", "--encoding", "auto"}, true, TextEncoding::kUtf8, ""},
+        {{"f", "--encoding", "utf-8"}, false, TextEncoding::kUtf8, "--encoding utf-8"},
+        {{"f", "--encoding", "windows-1251"},
+         false,
+         TextEncoding::kWindows1251,
+         "--encoding windows-1251"},
+        {{"f", "--encoding", "windows-1252"},
+         false,
+         TextEncoding::kWindows1252,
+         "--encoding windows-1252"},
+        {{"f", "--encoding", "iso-8859-1"},
+         false,
+         TextEncoding::kIso8859_1,
+         "--encoding iso-8859-1"},
+        {{"f", "--encoding", "iso-8859-15"},
+         false,
+         TextEncoding::kIso8859_15,
+         "--encoding iso-8859-15"},
+        {{"f", "--encoding", "koi8-r"}, false, TextEncoding::kKoi8R, "--encoding koi8-r"},
+        {{"f", "--encoding", "cp866", "--marks"},
+         false,
+         TextEncoding::kCp866,
+         "--marks --encoding cp866"},
+        {{"f", "--encoding", "cp866", "--encoding", "auto"}, true, TextEncoding::kUtf8, ""},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = ParseRenderOptions(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        CDiagram d(nullptr);
+        r.options->ApplyTo(d);
+        const std::string where = ::testing::PrintToString(c.args);
+        EXPECT_EQ(d.m_bAutoEncoding, c.automatic) << where;
+        EXPECT_EQ(d.m_textEncoding, c.encoding) << where;
+        EXPECT_EQ(r.options->ChangedOptions(), c.changed) << where;
+    }
+    const char kNeeds[] =
+        "--encoding needs auto, utf-8, windows-1251, windows-1252, iso-8859-1, iso-8859-15, "
+        "koi8-r or cp866";
+    for (const Args& args : std::vector<Args>{{"f", "--encoding"},
+                                              {"f", "--encoding", "latin1"},
+                                              {"f", "--encoding", "UTF-8"},
+                                              {"f", "--encoding", ""}}) {
+        const ParseResult r = ParseRenderOptions(args);
+        EXPECT_FALSE(r.options) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.error, kNeeds) << ::testing::PrintToString(args);
+    }
+}

@@ -246,12 +246,13 @@ TEST(RenderOutputTest, PicturesSayWhereTheyCameFrom) {
     }
 
     // A title that is not valid UTF-8, or holds characters no text may hold, is shown as it is
-    // drawn, and spoils no format.
+    // drawn, and spoils no format. Read as UTF-8, its stray bytes are U+FFFD.
     const std::string odd = dir.Write("odd.csv",
                                       "Temp \xB0"
                                       "C \xC3\xA4 \xEF\xBF\xBE \x01 & <b>\nA; B\n1; 2\n");
     for (const char* name : {"odd.png", "odd.svg", "odd.pdf"}) {
-        const RunResult r = Render({odd, "-o", (dir.path() / name).string()});
+        const RunResult r =
+            Render({odd, "-o", (dir.path() / name).string(), "--encoding", "utf-8"});
         EXPECT_EQ(r.status, 0) << name << r.err;
     }
     EXPECT_EQ(PngTexts(Slurp(dir.path() / "odd.png")).at("Title"),
@@ -266,6 +267,13 @@ TEST(RenderOutputTest, PicturesSayWhereTheyCameFrom) {
                                "C \xC3\xA4 \xEF\xBF\xBD"),
               std::string::npos)
         << oddInfo.out;
+    // Read automatically, the file is not UTF-8, so it is a Western code page (ISO-8859-15: its
+    // 0xA4 is the euro sign): the metadata holds the title decoded so, as valid UTF-8.
+    const RunResult automatic = Render({odd, "-o", (dir.path() / "auto.png").string()});
+    EXPECT_EQ(automatic.status, 0) << automatic.err;
+    EXPECT_EQ(PngTexts(Slurp(dir.path() / "auto.png")).at("Title"),
+              "Temp \xC2\xB0"
+              "C \xC3\x83\xE2\x82\xAC \xC3\xAF\xC2\xBF\xC5\xB8 \x01 & <b>");
 }
 
 TEST(RenderOutputTest, ManyFilesInOneRunGoOnPastFailures) {

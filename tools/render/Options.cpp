@@ -13,6 +13,8 @@ const char kRenderUsage[] =
     "                      [--size WxH] [--trace OUT.txt|-]\n"
     "                      [--y-min V --y-step V | --autoscale-y] [--no-grid-x] [--no-grid-y]\n"
     "                      [--marks] [--legend | --no-legend] [--line-width N]\n"
+    "                      [--encoding auto|utf-8|windows-1251|windows-1252|iso-8859-1|\n"
+    "                                  iso-8859-15|koi8-r|cp866]\n"
     "       quorvel-render FILE... --output-dir DIR [--format png|svg|pdf] [--size WxH] "
     "[settings]\n"
     "       quorvel-render --help | --version\n";
@@ -132,6 +134,8 @@ std::string RenderOptions::ChangedOptions() const {
         add(set.m_bShowLegend ? "--legend" : "--no-legend");
     if (set.m_nLineWidth != defaults.m_nLineWidth)
         add("--line-width " + std::to_string(set.m_nLineWidth));
+    if (!set.m_bAutoEncoding)
+        add(std::string("--encoding ") + EncodingName(set.m_textEncoding));
     return out;
 }
 
@@ -193,6 +197,16 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
                 return fail("--line-width needs a value");
             const int w = std::atoi(v.c_str());
             o.settings.push_back([w](CDiagram& d) { d.m_nLineWidth = w; });
+        } else if (a == "--encoding") {
+            TextEncoding encoding = TextEncoding::kUtf8;
+            const bool automatic = value(v) && v == "auto";
+            if (!automatic && !EncodingFromName(v, encoding)) {
+                return fail(
+                    "--encoding needs auto, utf-8, windows-1251, windows-1252, iso-8859-1, "
+                    "iso-8859-15, koi8-r or cp866");
+            }
+            o.settings.push_back(
+                [automatic, encoding](CDiagram& d) { d.SetTextEncoding(automatic, encoding); });
         } else if (a == "--autoscale-y") {
             o.settings.push_back([](CDiagram& d) { d.m_bAutoScaleY = true; });
         } else if (a == "--no-grid-x") {

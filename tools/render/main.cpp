@@ -53,6 +53,7 @@ DocumentInfo Describe(const RenderOptions& o, const std::string& file, const CDi
     info.title = std::string(d.m_strTitle.view());
     info.source = std::filesystem::path(file).filename().string();
     info.options = o.ChangedOptions();
+    info.encoding = d.m_textEncoding;
     return info;
 }
 
