@@ -10,6 +10,9 @@ inline constexpr UINT IDR_QUORVELTYPE = 129;
 inline constexpr UINT IDD_PARAMETERS = 134;
 inline constexpr UINT ID_PARAMETERS = 32771;
 
+// The About box's link to the user's guide.
+inline constexpr int IDC_ABOUT_GUIDE = 1001;
+
 // Controls of the Parameters dialog.
 inline constexpr int IDC_AUTOSCALE_Y = 1000;
 inline constexpr int IDC_GRID_Y = 1003;
