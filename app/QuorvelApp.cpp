@@ -1,5 +1,8 @@
 #include "app/QuorvelApp.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
 #include "app/QuorvelDoc.h"
@@ -17,11 +20,30 @@ const CommandEntry<CQuorvelApp> kCommands[] = {
     {ID_FILE_OPEN, &CQuorvelApp::OnFileOpen},
 };
 
-// The About box: template 100, nothing exchanged, nothing handled.
+// The About box: template 100, nothing exchanged. Its link to the user's guide ends it with the
+// link's id, and the guide opens once the box is gone.
 class CAboutDlg : public CDialog {
   public:
     CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+    void OnGuide() { EndDialog(IDC_ABOUT_GUIDE); }
+    bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 };
+
+const CommandEntry<CAboutDlg> kAboutCommands[] = {
+    {IDC_ABOUT_GUIDE, &CAboutDlg::OnGuide},
+};
+
+bool CAboutDlg::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+    return DispatchCommand(this, kAboutCommands, nID, pCmdUI) || CDialog::OnCmdMsg(nID, pCmdUI);
+}
+
+// Where the user's guide may be: installed beside the program (bin/quorvel and
+// share/doc/quorvel/html, under any prefix), then in the build tree the program was built in.
+QStringList GuideFiles() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    return {QDir::cleanPath(bin.filePath(QUORVEL_GUIDE_FROM_BINDIR "/index.html")),
+            QStringLiteral(QUORVEL_GUIDE_BUILD_DIR "/index.html")};
+}
 
 }  // namespace
 
@@ -41,6 +63,7 @@ BOOL CQuorvelApp::InitInstance() {
         return FALSE;
     }
     AfxEnableControlContainer();
+    SetHelpFiles(GuideFiles());
     SetRegistryKey("Bramvold");
     LoadStdProfileSettings(15);
 
@@ -64,5 +87,6 @@ bool CQuorvelApp::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
 
 void CQuorvelApp::OnAppAbout() {
     CAboutDlg aboutDlg;
-    aboutDlg.DoModal();
+    if (aboutDlg.DoModal() == IDC_ABOUT_GUIDE)
+        ShowHelp();
 }

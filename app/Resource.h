@@ -14,6 +14,9 @@ inline constexpr UINT ID_ENCODING_AUTO = 32780;
 inline constexpr UINT ID_ENCODING_FIRST = 32781;
 inline constexpr UINT ID_ENCODING_LAST = ID_ENCODING_FIRST + 6;
 
+// The About box's link to the user's guide.
+inline constexpr int IDC_ABOUT_GUIDE = 1001;
+
 // Controls of the Parameters dialog.
 inline constexpr int IDC_AUTOSCALE_Y = 1000;
 inline constexpr int IDC_GRID_Y = 1003;

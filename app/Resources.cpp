@@ -179,6 +179,7 @@ constexpr DialogControl kAboutControls[] = {
     {ControlClass::Static, -1, "", 11, 17, 20, 20, WS_VISIBLE | SS_ICON, IDR_MAINFRAME},
     {ControlClass::Static, -1, "Quorvel Version " QUORVEL_VERSION_MAJOR_MINOR, 40, 10, 119, 8,
      WS_VISIBLE | SS_LEFT},
+    {ControlClass::Link, IDC_ABOUT_GUIDE, "User's Guide", 40, 26, 119, 8, WS_VISIBLE | WS_TABSTOP},
     {ControlClass::Button, IDOK, "OK", 178, 7, 50, 16, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 

@@ -32,7 +32,9 @@ int QtKey(WORD vk) {
     }
 }
 
-QKeySequence KeyOf(const AccelEntry& e) {
+}  // namespace
+
+QKeySequence AfxAcceleratorKey(const AccelEntry& e) {
     int modifiers = 0;
     if (e.fVirt & FCONTROL)
         modifiers |= Qt::CTRL;
@@ -42,8 +44,6 @@ QKeySequence KeyOf(const AccelEntry& e) {
         modifiers |= Qt::ALT;
     return QKeySequence(QtKey(e.key) | modifiers);
 }
-
-}  // namespace
 
 QString CMDIFrameWnd::PromptPart(UINT nID, bool tooltip) {
     const QString prompt = FromLocal(AfxLoadString(nID));
@@ -100,7 +100,7 @@ QAction* CMDIFrameWnd::Action(UINT nID) {
     if (const AccelTable* table = AfxFindAccelerators(m_nIDResource)) {
         for (const AccelEntry& e : table->entries) {
             if (e.cmd == nID)
-                keys.push_back(KeyOf(e));
+                keys.push_back(AfxAcceleratorKey(e));
         }
     }
     action->setShortcuts(keys);

@@ -194,6 +194,17 @@ void CDialog::Build(const DialogTemplate& tmpl) {
             edit->setFrame((c.style & WS_BORDER) != 0);
             edit->setAlignment((c.style & ES_CENTER) ? Qt::AlignCenter : Qt::AlignLeft);
             widget = edit;
+        } else if (c.kind == ControlClass::Link) {
+            auto* link = new QLabel(m_pWindow);
+            link->setTextFormat(Qt::RichText);
+            link->setText("<a href=\"#\">" + FromLocal(c.text).toHtmlEscaped() + "</a>");
+            link->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                          Qt::LinksAccessibleByKeyboard);
+            const int id = c.id;
+            QObject::connect(link, &QLabel::linkActivated, m_pWindow, [this, id] {
+                AfxGuard([&] { OnCmdMsg(static_cast<UINT>(id), nullptr); });
+            });
+            widget = link;
         } else {
             auto* label = new QLabel(m_pWindow);
             const DWORD type = c.style & SS_TYPEMASK;

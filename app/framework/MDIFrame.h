@@ -8,6 +8,7 @@
 // list), FrameTitle.cpp (title) and WindowArrange.cpp (Cascade, Tile, Arrange Icons).
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <array>
 #include <map>
@@ -17,6 +18,7 @@
 #include "app/framework/MDIChildWnd.h"
 #include "app/framework/View.h"
 
+struct AccelEntry;
 class QMdiArea;
 class QMenu;
 class QAction;
@@ -126,3 +128,6 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     QAction* m_pRecentPlaceholder = nullptr;
     std::vector<QAction*> m_windowListActions;
 };
+
+// The key of an accelerator entry, as the menus show it.
+QKeySequence AfxAcceleratorKey(const AccelEntry& entry);

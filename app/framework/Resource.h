@@ -138,7 +138,8 @@ inline constexpr DWORD SS_RIGHT = 0x2;
 inline constexpr DWORD SS_ICON = 0x3;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
 
-enum class ControlClass { Button, Edit, Static };
+// A Link is a static text drawn as a hyperlink; a click on it is the command of its id.
+enum class ControlClass { Button, Edit, Static, Link };
 
 // One control of a dialog template; position and size in dialog units.
 struct DialogControl {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QSettings>
+#include <QTextBrowser>
 #include <QUrl>
 #include <clocale>
 
@@ -150,24 +151,61 @@ void CWinApp::EnableHtmlHelp() {
     m_bHtmlHelp = true;
 }
 
-const QString& CWinApp::HelpFilePath() {
-    if (m_strHelpFilePath.isEmpty()) {
-        // The program file's name with the help file's extension in place of its own.
-        const QFileInfo info(QCoreApplication::applicationFilePath());
-        const QString name = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-        m_strHelpFilePath = info.absolutePath() + '/' + name + (m_bHtmlHelp ? ".CHM" : ".HLP");
+void CWinApp::SetHelpFiles(QStringList paths) {
+    m_helpFiles = std::move(paths);
+}
+
+QString CWinApp::HelpFilePath() const {
+    for (const QString& path : m_helpFiles) {
+        if (QFileInfo(path).isFile())
+            return path;
     }
-    return m_strHelpFilePath;
+    if (!m_helpFiles.isEmpty())
+        return m_helpFiles.front();
+    // The program file's name with the help file's extension in place of its own.
+    const QFileInfo info(QCoreApplication::applicationFilePath());
+    const QString name = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return info.absolutePath() + '/' + name + (m_bHtmlHelp ? ".CHM" : ".HLP");
 }
 
 void CWinApp::ShowHelp() {
-    const QString& path = HelpFilePath();
-    if (QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    const QString path = HelpFilePath();
+    if (QFileInfo(path).isFile()) {
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        const bool opened = m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
+        if (!opened)
+            ShowHelpWindow(url);
         return;
     }
     CString text;
     text.Format("Cannot find the help file \"%s\".", path.toLocal8Bit().constData());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+QTextBrowser* CWinApp::HelpWindow() const {
+    return m_pHelpWindow.data();
+}
+
+void CWinApp::ShowHelpWindow(const QUrl& url) {
+    // One window, a child of the main window so it goes with it; links inside the guide are
+    // followed in it, links out of it go to the browser.
+    if (!m_pHelpWindow) {
+        m_pHelpWindow = new QTextBrowser(m_pMainWnd.get());
+        m_pHelpWindow->setWindowFlag(Qt::Window);
+        m_pHelpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_pHelpWindow->setOpenExternalLinks(true);
+        m_pHelpWindow->resize(800, 600);
+        QObject::connect(m_pHelpWindow, &QTextBrowser::sourceChanged, m_pHelpWindow,
+                         [w = m_pHelpWindow.data()] {
+                             w->setWindowTitle(w->documentTitle().isEmpty()
+                                                   ? FromLocal(AfxLoadString(AFX_IDS_APP_TITLE))
+                                                   : w->documentTitle());
+                         });
+    }
+    m_pHelpWindow->setSource(url);
+    m_pHelpWindow->show();
+    m_pHelpWindow->raise();
+    m_pHelpWindow->activateWindow();
 }
 
 QPrinter& CWinApp::GetPrinter() {

@@ -3,7 +3,10 @@
 // application's own commands (New, Open, the recent files, Exit, help).
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,8 @@
 
 class QPrinter;
 class QSettings;
+class QTextBrowser;
+class QUrl;
 class CDocument;
 class CMDIFrameWnd;
 class CMultiDocTemplate;
@@ -48,10 +53,20 @@ class CWinApp : public CCmdTarget {
     const CRecentFileList* RecentFiles() const { return m_pRecentFileList.get(); }
     int MaxRecentFiles() const;
 
-    // The help file is the program file's name with the extension ".CHM".
+    // The help file is the program file's name with the extension ".CHM", unless the
+    // application names its help files (SetHelpFiles).
     void EnableHtmlHelp();
-    // Opens the help file; says which file it looked for when it is absent.
+    // The places the help file may be, in order: the first that exists is opened, and when none
+    // does, the message names the first.
+    void SetHelpFiles(QStringList paths);
+    // Opens the help file (the first of SetHelpFiles that exists) through the URL opener, or in
+    // a help window when the opener fails; says which file it looked for when it is absent.
     void ShowHelp();
+    // Shows a local file's URL in the user's browser; false when nothing answered. By default
+    // QDesktopServices::openUrl; tests put their own here.
+    std::function<bool(const QUrl&)> m_openUrl;
+    // The help window of the last ShowHelp that fell back on it; null when there is none.
+    QTextBrowser* HelpWindow() const;
 
     // The printer that print jobs use; the Print dialog changes its settings.
     QPrinter& GetPrinter();
@@ -70,12 +85,14 @@ class CWinApp : public CCmdTarget {
     int m_nCmdShow = 1;
 
   private:
-    const QString& HelpFilePath();
+    QString HelpFilePath() const;
+    void ShowHelpWindow(const QUrl& url);
 
     CString m_strAppName;
     CString m_strRegistryKey;
-    QString m_strHelpFilePath;
+    QStringList m_helpFiles;
     bool m_bHtmlHelp = false;
+    QPointer<QTextBrowser> m_pHelpWindow;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::unique_ptr<QPrinter> m_pPrinter;

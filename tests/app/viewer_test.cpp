@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -17,6 +18,8 @@
 #include <QSettings>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -538,14 +541,87 @@ TEST_F(ViewerTest, NoCommandChangesTheDataFile) {
     StartApp();
 }
 
-TEST_F(ViewerTest, HelpNamesTheHelpFileItLookedFor) {
+// Help Topics, F1, Shift+F1 and the default help command open the user's guide the build made,
+// through the URL opener, and show no message.
+TEST_F(ViewerTest, HelpOpensTheUsersGuide) {
+    const QUrl guide =
+        QUrl::fromLocalFile(QFileInfo(QUORVEL_GUIDE_DIR "/index.html").absoluteFilePath());
+    ASSERT_TRUE(QFileInfo(guide.toLocalFile()).isFile()) << guide.toLocalFile().toStdString();
+    QList<QUrl> opened;
+    m_app->m_openUrl = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    for (UINT id : {ID_HELP_FINDER, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP}) {
+        opened.clear();
+        Command(id);
+        EXPECT_EQ(opened, QList<QUrl>{guide}) << id;
+    }
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_EQ(m_app->HelpWindow(), nullptr);
+}
+
+// When no browser answers, the guide opens in the program's own help window, which goes with the
+// main window.
+TEST_F(ViewerTest, HelpFallsBackOnAHelpWindow) {
+    int tries = 0;
+    m_app->m_openUrl = [&tries](const QUrl&) {
+        ++tries;
+        return false;
+    };
     Command(ID_HELP_FINDER);
+    EXPECT_EQ(tries, 1);
+    QTextBrowser* window = m_app->HelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->source(),
+              QUrl::fromLocalFile(QFileInfo(QUORVEL_GUIDE_DIR "/index.html").absoluteFilePath()));
+    EXPECT_EQ(window->windowTitle(), "Contents - Quorvel User's Guide");
+    EXPECT_TRUE(window->toPlainText().contains("Quorvel User's Guide"));
+    // A second request reuses the window.
+    Command(ID_HELP);
+    EXPECT_EQ(m_app->HelpWindow(), window);
+    EXPECT_TRUE(m_messages.texts().empty());
+}
+
+// A missing guide gives the message that names the file looked for: the first place, where the
+// package installs it.
+TEST_F(ViewerTest, HelpNamesTheHelpFileItLookedFor) {
+    const std::string installed = (m_data.path() / "html" / "index.html").string();
+    m_app->SetHelpFiles({QString::fromStdString(installed),
+                         QString::fromStdString((m_data.path() / "guide.html").string())});
+    bool opened = false;
+    m_app->m_openUrl = [&opened](const QUrl&) {
+        opened = true;
+        return true;
+    };
+    Command(ID_HELP_FINDER);
+    EXPECT_FALSE(opened);
     ASSERT_EQ(m_messages.texts().size(), 1u);
-    const std::string expected =
-        (std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
-             .replace_extension(".CHM"))
-            .string();
-    EXPECT_EQ(m_messages.texts()[0], "Cannot find the help file \"" + expected + "\".");
+    EXPECT_EQ(m_messages.texts()[0], "Cannot find the help file \"" + installed + "\".");
+}
+
+// The About box's link closes the box and opens the guide.
+TEST_F(ViewerTest, AboutBoxLinksToTheGuide) {
+    QList<QUrl> opened;
+    m_app->m_openUrl = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    bool linked = false;
+    WhenModal([&](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            if (label->text().contains("<a ")) {
+                linked = true;
+                emit label->linkActivated("#");
+            }
+        }
+    });
+    Command(ID_APP_ABOUT);
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(
+                          QFileInfo(QUORVEL_GUIDE_DIR "/index.html").absoluteFilePath())});
 }
 
 TEST_F(ViewerTest, AboutBoxIsTemplate100) {
@@ -561,7 +637,7 @@ TEST_F(ViewerTest, AboutBoxIsTemplate100) {
     });
     Command(ID_APP_ABOUT);
     EXPECT_EQ(caption, "About Quorvel");
-    EXPECT_EQ(texts, QStringList({"Quorvel Version 1.0"}));
+    EXPECT_EQ(texts, QStringList({"Quorvel Version 1.0", "<a href=\"#\">User's Guide</a>"}));
 }
 
 // The printer's surface tells the pass its page in the window picture's units, so a big file's

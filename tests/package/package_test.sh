@@ -46,6 +46,7 @@ expected=$work/expected.txt
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/quorvel.png"
     done
     (cd "$source/examples" && find . -type f | sed 's|^\./|/usr/share/doc/quorvel/examples/|')
+    (cd "$build/guide" && find . -type f | sed 's|^\./|/usr/share/doc/quorvel/html/|')
 } | sort >"$expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | sort >"$work/files.txt"
 diff -u "$expected" "$work/files.txt" || fail "the package's files differ from the list"
@@ -84,6 +85,21 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -x $root/usr/bin/${exec_line%% *} ]] || fail "Exec=$exec_line is not an installed program"
 [[ -f $root/usr/share/icons/hicolor/256x256/apps/$icon.png ]] || fail "Icon=$icon is not installed"
+# The user's guide: every page and picture of the build's guide, with the same bytes, where Help
+# and the manual pages look for it.
+guide=$root/usr/share/doc/quorvel/html
+[[ -f $guide/index.html ]] || fail "the guide's index.html is not in the package"
+(cd "$build/guide" && find . -type f) | while read -r file; do
+    cmp -s "$build/guide/$file" "$guide/$file" || fail "the packaged guide's $file differs"
+done || exit 1
+for png in "$guide"/*.png; do
+    [[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+        fail "$png is not a PNG"
+done
+for page in quorvel quorvel-render; do
+    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q '/usr/share/doc/quorvel/html/index.html' ||
+        fail "the manual page $page(1) does not name the guide"
+done
 zcat "$root/usr/share/man/man1/quorvel-render.1.gz" | grep -q "^\.TH QUORVEL-RENDER 1 .*$version" ||
     fail "the manual page does not carry the version"
 echo "package $(basename "$deb"): $(wc -l <"$work/files.txt") files; Depends: $depends"
