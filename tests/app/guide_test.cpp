@@ -160,6 +160,14 @@ TEST(GuideTest, EveryMenuCommandAndKeyIsNamed) {
                 const auto [text, key] = MenuLabel(item.text);
                 check(text);
                 check(key);
+                for (const MenuItem& sub : item.submenu) {
+                    if (!sub.text)
+                        continue;
+                    ++items;
+                    const auto [subText, subKey] = MenuLabel(sub.text);
+                    check(subText);
+                    check(subKey);
+                }
             }
         }
     }
