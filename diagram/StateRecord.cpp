@@ -30,6 +30,15 @@ TraceRecord StateRecord(const CDiagram& d) {
                                " legendWidth=" + std::to_string(d.m_nLegendWidth) +
                                " stepPixX=" + std::to_string(d.m_nStepPixX) + " minY=" + minY +
                                " stepY=" + stepY;
-    r.text = CString(std::string_view(fields));
+    // A pass over a range names its rows, 1-based, as the table clamped them.
+    std::string range;
+    if (d.DrawnRows()) {
+        if (const std::optional<RowRange> rows = ClampRows(*d.DrawnRows(), d.m_aRows.GetSize())) {
+            range =
+                " rows=" + std::to_string(rows->first + 1) + ":" + std::to_string(rows->last + 1);
+        }
+    }
+    const std::string text = fields + range;
+    r.text = CString(std::string_view(text));
     return r;
 }
