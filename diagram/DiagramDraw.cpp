@@ -99,12 +99,14 @@ struct ColumnRun {
         last = y;
     }
     void Add(std::int32_t y) noexcept {
+        // Written without branches: whether the value changes follows the data, not a pattern.
         joined = true;
-        if (y == last)
-            return;
-        low = before ? std::min(low, last) : last;
-        high = before ? std::max(high, last) : last;
-        before = true;
+        const bool change = y != last;
+        const std::int32_t lowWith = before ? std::min(low, last) : last;
+        const std::int32_t highWith = before ? std::max(high, last) : last;
+        low = change ? lowWith : low;
+        high = change ? highWith : high;
+        before = before || change;
         last = y;
     }
     // Draws what the run's vertical segments paint, and closes it.
@@ -160,13 +162,24 @@ void DrawCurveColumns(CDiagram& d, int nColumn, std::int64_t firstRow, std::int6
     const auto first0 = static_cast<std::size_t>(firstRow);
     const auto count = static_cast<std::size_t>(std::max(end, firstRow));
     ColumnRun run;
+    // x changes only at the first row of the next pixel column, which the mapping's inverse
+    // gives once a column instead of a division a row.
+    const bool increasing = xOf.Increasing();
+    std::int32_t columnX = prevX;
+    std::int64_t nextColumn = increasing ? xOf.FirstRowFrom(std::int64_t{columnX} + 1) : 0;
     for (std::size_t first = first0; first < count;) {
         const std::size_t n = values.Values(nColumn, first, v, std::min(count - first, kChunk));
         for (std::size_t i = 0; i < n; ++i)
             rows[i] = yOf.YOf(v[i]);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t c = first + i;
-            const std::int32_t x = xOf.XOf(static_cast<std::int64_t>(c));
+            const auto row = static_cast<std::int64_t>(c);
+            if (!increasing || row >= nextColumn) {
+                columnX = xOf.XOf(row);
+                if (increasing)
+                    nextColumn = xOf.FirstRowFrom(std::int64_t{columnX} + 1);
+            }
+            const std::int32_t x = columnX;
             const std::int32_t y = rows[i];
             if (c > first0 && inside(prevY) && inside(y)) {
                 if (x == prevX) {

@@ -35,6 +35,9 @@ class XMapping {
     // none does: the rows never reach x, or their x does not grow). Exact, unsaturated positions.
     std::int64_t FirstRowFrom(std::int64_t x) const noexcept;
 
+    // Whether x grows with the row (rather than staying or falling).
+    bool Increasing() const noexcept { return m_num > 0; }
+
     int Left() const noexcept { return m_left; }
     std::int64_t First() const noexcept { return m_first; }
 
