@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -105,6 +106,29 @@ void BM_DrawTrace(benchmark::State& state) {
     TraceWriter writer(sink);
     DrawPass(state, [&] { return std::make_unique<TraceDC>(writer, FontEngine::Instance()); });
     std::fclose(sink);
+}
+
+// One raster pass over a range of rows: args (rows, columns, which) with which 0 the whole file,
+// 1 its middle tenth, 2 a thousand rows from the middle.
+void BM_DrawRasterRange(benchmark::State& state) {
+    static RasterDC dc(800, 600);
+    const Shape shape = ShapeOf(state);
+    CFixedSizeWnd wnd(800, 600);
+    CDiagram d(&wnd);
+    if (!d.Load(CString(BenchFile(shape.rows, shape.columns).c_str()))) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    const std::int64_t n = d.m_aRows.GetSize();
+    RowRange range{0, n - 1};
+    if (state.range(2) == 1)
+        range = RowRange{n / 2 - n / 20, n / 2 + n / 20 - 1};
+    else if (state.range(2) == 2)
+        range = RowRange{n / 2, n / 2 + 999};
+    for (auto _ : state) {
+        d.Draw(&dc, range);
+        benchmark::ClobberMemory();
+    }
 }
 
 // The vector surfaces, the document written (into memory) included.
@@ -210,6 +234,11 @@ BENCHMARK(BM_WritePng)
     ->Args({100000, 8, 3200, 2400})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderToPng)->Args({10000, 8})->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_DrawRasterRange)
+    ->Args({1000000, 8, 0})
+    ->Args({1000000, 8, 1})
+    ->Args({1000000, 8, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderToPng)->Args({1000000, 8})->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Load)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderToPng)->Args({10000000, 8})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -34,19 +34,16 @@ double BottomFor(double min, double step) {
 // climb any finite spread, and a bound where a value that is not finite keeps failing the test.
 constexpr int kMaxClimb = 64;
 
-}  // namespace
-
-std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& plot, int stepPix) {
-    if (rows.IsEmpty())
-        return std::nullopt;
-
+// The scale for the per-column extremes that extremesOf(column) gives.
+template <class ExtremesOf>
+std::optional<YScale> ScaleFor(ExtremesOf extremesOf, int columns, const RECT& plot, int stepPix) {
     // The per-column extremes are folded with the same tests, in the same order, as the cells
     // themselves would be, so the result is that of folding every cell.
     double max = -1e11;
     double min = 1e11;
     bool any = false;
     for (int i = 1; i < columns; ++i) {
-        const CRowTable::Extremes& e = rows.ColumnExtremes(i);
+        const CRowTable::Extremes e = extremesOf(i);
         if (!e.any)
             continue;
         any = true;
@@ -97,6 +94,24 @@ std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& 
         }
     }
     return YScale{bottom, step};
+}
+
+}  // namespace
+
+std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& plot, int stepPix) {
+    if (rows.IsEmpty())
+        return std::nullopt;
+    return ScaleFor([&](int c) { return rows.ColumnExtremes(c); }, columns, plot, stepPix);
+}
+
+std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& plot, int stepPix,
+                                const RowRange& range) {
+    if (rows.IsEmpty())
+        return std::nullopt;
+    const auto first = static_cast<std::size_t>(range.first);
+    const auto last = static_cast<std::size_t>(range.last);
+    return ScaleFor([&](int c) { return rows.RangeExtremes(c, first, last); }, columns, plot,
+                    stepPix);
 }
 
 void CDiagram::AutoScaleY() {

@@ -3,7 +3,10 @@
 // directly.
 #pragma once
 
+#include <optional>
+
 #include "diagram/LoadOptions.h"
+#include "diagram/RowRange.h"
 #include "diagram/RowTable.h"
 #include "diagram/SeriesStyle.h"
 #include "drawing/DC.h"
@@ -35,6 +38,9 @@ class CDiagram {
     bool Load(CString strPath, const LoadOptions& options);
 
     void Draw(CDC* pDC);
+    // Draws the rows of a range across the plot area (clamped to the rows, at least one); without
+    // one, as Draw(pDC).
+    void Draw(CDC* pDC, const std::optional<RowRange>& rows);
     void DrawCurve(int nColumn);
     void AutoScaleY();
     void DrawFrame();
@@ -92,4 +98,10 @@ class CDiagram {
 
     // The values of the curve cells: the table converts them once, when a row enters it.
     const CRowTable& Values() const noexcept { return m_aRows; }
+
+    // The range the last pass drew (as asked, before clamping); nothing for the whole picture.
+    const std::optional<RowRange>& DrawnRows() const noexcept { return m_drawnRows; }
+
+  private:
+    std::optional<RowRange> m_drawnRows;
 };

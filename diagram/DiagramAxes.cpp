@@ -1,6 +1,7 @@
 // The plot area and everything in it but the curves: the plot rectangle, the X grid with its
 // labels and caption, the Y grid with its numbers, the title and the legend.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,28 +46,68 @@ void DrawNumberedXAxis(CDiagram& d, CDC& dc) {
     }
 }
 
-// How many leading rows of the X axis can paint inside the surface's clip box. Row i paints its
-// grid line or stub and, when labelled, its tick, all in the current pen at x(i), and its label
-// centred on x(i): a box of at most (longest label's bytes) x (widest character) pixels, whose
-// ink reaches the font's overhang beyond it. Past the returned row nothing can paint inside,
-// whatever the running label position would have decided.
+// How far left of its row's x the X axis can paint for a row: its grid line or stub and, when
+// labelled, its tick, all in the current pen at x(i), and its label centred on x(i): a box of at
+// most (longest label's bytes) x (widest character) pixels, whose ink reaches the font's overhang
+// beyond it. Nothing when the surface cannot tell its text metrics (then every row is drawn).
+std::optional<std::int64_t> AxisReach(CDiagram& d, const CDC& dc) {
+    TEXTMETRIC tm;
+    if (!dc.GetTextMetrics(&tm))
+        return std::nullopt;
+    const std::int64_t widest =
+        std::int64_t{d.Values().LongestLabel()} * std::max<LONG>(tm.tmMaxCharWidth, 0);
+    const std::int64_t labelReach = widest / 2 + std::max<LONG>(tm.tmOverhang, 0) + 1;
+    return std::max(PenReach(CurrentPenWidth(dc)), labelReach);
+}
+
+// How many leading rows of the X axis can paint inside the surface's clip box. Past the returned
+// row nothing can paint inside, whatever the running label position would have decided.
 INT_PTR AxisRowsToDraw(CDiagram& d, const CDC& dc, INT_PTR N, std::int64_t S) {
     RECT clip;
     dc.GetClipBox(&clip);
     if (ClipReachesEnd(clip))
         return N;
-    TEXTMETRIC tm;
-    if (!dc.GetTextMetrics(&tm))
+    const std::optional<std::int64_t> reach = AxisReach(d, dc);
+    if (!reach)
         return N;
-    const std::int64_t widest =
-        std::int64_t{d.Values().LongestLabel()} * std::max<LONG>(tm.tmMaxCharWidth, 0);
-    const std::int64_t labelReach = widest / 2 + std::max<LONG>(tm.tmOverhang, 0) + 1;
-    const std::int64_t reach = std::max(PenReach(CurrentPenWidth(dc)), labelReach);
-    return static_cast<INT_PTR>(RowsBeforeClipRight(N, d.m_rcPlot.left, S, 0, reach, clip));
+    return static_cast<INT_PTR>(RowsBeforeClipRight(N, d.m_rcPlot.left, S, 0, *reach, clip));
+}
+
+// The end (one past the last row) of the rows of a range that can paint inside the clip box.
+std::int64_t AxisRangeEnd(CDiagram& d, const CDC& dc, const DiagramLayout& lay) {
+    RECT clip;
+    dc.GetClipBox(&clip);
+    const std::int64_t all = lay.lastRow + 1;
+    if (ClipReachesEnd(clip) || lay.plot.right < lay.plot.left)
+        return all;
+    const std::optional<std::int64_t> reach = AxisReach(d, dc);
+    if (!reach)
+        return all;
+    return RowsEndBefore(lay.x, lay.firstRow, lay.lastRow, 0, std::int64_t{clip.right} + *reach);
+}
+
+// One row of the X axis at x: the grid line (a stub for the first row) and, when labelled, the
+// tick and the label; returns whether it was labelled. The label decides by the running position
+// P of the labels drawn so far.
+bool DrawAxisRow(CDiagram& d, CDC& dc, const RECT& rc, INT_PTR row, int x, bool first,
+                 std::int64_t& P) {
+    dc.MoveTo(x, rc.bottom - 1);
+    dc.LineTo(x, d.m_bGridX && !first ? rc.top : rc.bottom + 4);
+    if (!first && x <= P)
+        return false;
+    dc.MoveTo(x, rc.bottom);
+    dc.LineTo(x, rc.bottom + 5);
+    const CString& label = d.m_aRows[row]->GetAt(0);
+    dc.TextOut(x, rc.bottom + 4, label);
+    const CSize size = dc.GetTextExtent(label);
+    P += static_cast<std::int64_t>(static_cast<double>(size.cx) * 1.5);
+    return true;
 }
 
 // X axis with rows: one grid line or stub per row, the caption, and the labels thinned by their
-// running width. A label's text is fetched and measured only when it is drawn.
+// running width. A label's text is fetched and measured only when it is drawn. With more rows
+// than pixels, only the labelled rows draw their grid line, tick and label: the next of them is
+// the first row whose x lies right of the running position, found without visiting the others.
 void DrawRowXAxis(CDiagram& d, CDC& dc, const DiagramLayout& lay) {
     const RECT& rc = lay.plot;
     const INT_PTR N = d.m_aRows.GetSize();
@@ -83,19 +124,23 @@ void DrawRowXAxis(CDiagram& d, CDC& dc, const DiagramLayout& lay) {
     d.DrawTicks();
 
     std::int64_t P = rc.left;  // running sum of the drawn labels' spacing
-    const INT_PTR rows = AxisRowsToDraw(d, dc, N, lay.stepPixX);
-    for (INT_PTR i = 0; i < rows; ++i) {
-        const int x = lay.x.XOf(i);
-        dc.MoveTo(x, rc.bottom - 1);
-        dc.LineTo(x, d.m_bGridX && i > 0 ? rc.top : rc.bottom + 4);
-        if (i == 0 || x > P) {
-            dc.MoveTo(x, rc.bottom);
-            dc.LineTo(x, rc.bottom + 5);
-            const CString& label = d.m_aRows[i]->GetAt(0);
-            dc.TextOut(x, rc.bottom + 4, label);
-            const CSize size = dc.GetTextExtent(label);
-            P += static_cast<std::int64_t>(static_cast<double>(size.cx) * 1.5);
-        }
+    if (!lay.ranged) {
+        const INT_PTR rows = AxisRowsToDraw(d, dc, N, lay.stepPixX);
+        for (INT_PTR i = 0; i < rows; ++i)
+            DrawAxisRow(d, dc, rc, i, lay.x.XOf(i), i == 0, P);
+        return;
+    }
+    const std::int64_t end = AxisRangeEnd(d, dc, lay);
+    if (!lay.aggregated) {
+        for (std::int64_t i = lay.firstRow; i < end; ++i)
+            DrawAxisRow(d, dc, rc, static_cast<INT_PTR>(i), lay.x.XOf(i), i == lay.firstRow, P);
+        return;
+    }
+    for (std::int64_t i = lay.firstRow; i < end;) {
+        DrawAxisRow(d, dc, rc, static_cast<INT_PTR>(i), lay.x.XOf(i), i == lay.firstRow, P);
+        // The next labelled row: the first one after i with x > P.
+        const std::int64_t next = P < INT_MAX ? lay.x.FirstRowFrom(P + 1) : end;
+        i = std::max(i + 1, next);
     }
 }
 
@@ -121,7 +166,7 @@ void CDiagram::DrawAxes() {
     CDC& dc = *m_pDC;
 
     // Everything below draws with the layout worked out here; the members keep it after the pass.
-    const DiagramLayout lay = LayoutIn(*this, m_rcFrame);
+    const DiagramLayout lay = LayoutIn(*this, m_rcFrame, DrawnRows());
     m_nLegendWidth = lay.legendWidth;
     m_rcPlot = lay.plot;
     const RECT& plot = lay.plot;

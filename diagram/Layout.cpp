@@ -1,5 +1,6 @@
 #include "diagram/Layout.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "diagram/Diagram.h"
@@ -47,6 +48,38 @@ std::int64_t XMapping::RowAt(int x) const noexcept {
     return Clamp64(Wide{m_first} + (after < before ? k + 1 : k));
 }
 
+std::int64_t XMapping::FirstRowFrom(std::int64_t x) const noexcept {
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+    if (m_num <= 0)
+        return x <= m_left ? m_first : kNone;
+    // floor(k num / den) >= d exactly when k >= d den / num: k = ceil(d den / num).
+    const Wide d = Wide{x} - m_left;
+    const Wide k = -FloorDiv(-d * m_den, m_num);
+    return Clamp64(Wide{m_first} + k);
+}
+
+XMapping RangeMapping(const RECT& plot, const RowRange& rows, int stepPixX) noexcept {
+    if (rows.last > rows.first)
+        return XMapping(plot.left, rows.first, std::int64_t{plot.right} - plot.left,
+                        rows.last - rows.first);
+    return XMapping(plot.left, rows.first, stepPixX, 1);
+}
+
+std::int64_t RowsEndBefore(const XMapping& x, std::int64_t first, std::int64_t last, int lag,
+                           std::int64_t limitX) noexcept {
+    // The first row i whose x(max(i - lag, first)) >= limitX; x never decreases, so search.
+    const auto past = [&](std::int64_t i) { return x.XOf(std::max(i - lag, first)) >= limitX; };
+    std::int64_t lo = first, hi = last + 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (past(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 YMapping::YMapping(int bottom, int stepPix, double minY, double stepY) noexcept
     : m_bottom(bottom),
       m_stepPix(stepPix),
@@ -70,7 +103,7 @@ RECT FrameOf(const CDiagram& d) {
     return d.m_rcFrame;
 }
 
-DiagramLayout LayoutIn(const CDiagram& d, const RECT& frame) {
+DiagramLayout LayoutIn(const CDiagram& d, const RECT& frame, const std::optional<RowRange>& range) {
     DiagramLayout lay;
     lay.frame = frame;
     lay.legendWidth = d.m_bShowLegend ? 100 : d.m_nBorder;
@@ -82,7 +115,20 @@ DiagramLayout LayoutIn(const CDiagram& d, const RECT& frame) {
     // With rows, the pixel step spreads them over the plot's width (at least one pixel); without,
     // the numbered axis keeps the step it has.
     const INT_PTR N = d.m_aRows.GetSize();
-    if (N == 0) {
+    const std::optional<RowRange> rows = range ? ClampRows(*range, N) : std::nullopt;
+    if (rows) {
+        // As a file of only these rows: their count less one sets the step.
+        const std::int64_t width = std::int64_t{plot.right} - plot.left;
+        const std::int64_t spans = rows->last - rows->first;
+        std::int64_t step = spans == 0 ? width : width / spans;
+        if (step == 0)
+            step = 1;
+        lay.stepPixX = SaturateToInt32(step);
+        lay.firstRow = rows->first;
+        lay.lastRow = rows->last;
+        lay.ranged = true;
+        lay.aggregated = Aggregated(plot, *rows);
+    } else if (N == 0) {
         lay.stepPixX = d.m_nStepPixX;
     } else {
         const std::int64_t width = std::int64_t{plot.right} - plot.left;
@@ -90,19 +136,23 @@ DiagramLayout LayoutIn(const CDiagram& d, const RECT& frame) {
         if (step == 0)
             step = 1;
         lay.stepPixX = SaturateToInt32(step);
+        lay.lastRow = N - 1;
     }
 
     lay.minY = d.m_dMinY;
     lay.stepY = d.m_dStepY;
     if (d.m_bAutoScaleY) {
-        if (const std::optional<YScale> s =
-                AutoScale(d.m_aRows, d.m_nColumns, plot, d.m_nStepPixY)) {
+        const std::optional<YScale> s =
+            rows ? AutoScale(d.m_aRows, d.m_nColumns, plot, d.m_nStepPixY, *rows)
+                 : AutoScale(d.m_aRows, d.m_nColumns, plot, d.m_nStepPixY);
+        if (s) {
             lay.minY = s->minY;
             lay.stepY = s->stepY;
         }
     }
 
-    lay.x = XMapping(plot.left, 0, lay.stepPixX, 1);
+    lay.x =
+        rows ? RangeMapping(plot, *rows, lay.stepPixX) : XMapping(plot.left, 0, lay.stepPixX, 1);
     lay.y = YMapping(plot.bottom, d.m_nStepPixY, lay.minY, lay.stepY);
     return lay;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "diagram/RowRange.h"
 #include "drawing/PixelMath.h"
 #include "platform/Types.h"
 
@@ -29,6 +30,13 @@ class XMapping {
     // The row whose x lies nearest to x (the earlier one where two are equally near). Rows before
     // the first or past the last that exists are the caller's to clamp.
     std::int64_t RowAt(int x) const noexcept;
+
+    // The first row whose x lies at or right of x, as far as the rows go on (INT64_MAX when
+    // none does: the rows never reach x, or their x does not grow). Exact, unsaturated positions.
+    std::int64_t FirstRowFrom(std::int64_t x) const noexcept;
+
+    // Whether x grows with the row (rather than staying or falling).
+    bool Increasing() const noexcept { return m_num > 0; }
 
     int Left() const noexcept { return m_left; }
     std::int64_t First() const noexcept { return m_first; }
@@ -84,6 +92,9 @@ struct YScale {
 // The automatic Y scale for the curve columns of the rows in a plot area with P pixels per grid
 // step; nothing when there is no row or no value to scale by.
 std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& plot, int stepPix);
+// The same for the rows of a range alone (already clamped to the table).
+std::optional<YScale> AutoScale(const CRowTable& rows, int columns, const RECT& plot, int stepPix,
+                                const RowRange& range);
 
 struct DiagramLayout {
     RECT frame{};
@@ -94,16 +105,40 @@ struct DiagramLayout {
     double stepY = 0;
     XMapping x;
     YMapping y;
+    // The rows the pass lays out: every row, or the range clamped to the table.
+    std::int64_t firstRow = 0;
+    std::int64_t lastRow = -1;
+    bool ranged = false;
+    // More rows than pixels: a range whose rows cannot each have a pixel column of their own.
+    bool aggregated = false;
 };
 
 // The frame a pass draws: the window's client area less the border when the diagram fits itself
 // to a shown frame, the frame as it stands otherwise.
 RECT FrameOf(const CDiagram& d);
 
-// The layout inside a given frame, from the diagram's settings and rows.
-DiagramLayout LayoutIn(const CDiagram& d, const RECT& frame);
+// The layout inside a given frame, from the diagram's settings and rows; with a range, of those
+// rows alone. Rows i of a range a..b lie at x(i) = L + floor((i - a) (R - L) / (b - a)).
+DiagramLayout LayoutIn(const CDiagram& d, const RECT& frame,
+                       const std::optional<RowRange>& range = std::nullopt);
 
 // The layout of the next pass.
-inline DiagramLayout ComputeLayout(const CDiagram& d) {
-    return LayoutIn(d, FrameOf(d));
+inline DiagramLayout ComputeLayout(const CDiagram& d,
+                                   const std::optional<RowRange>& range = std::nullopt) {
+    return LayoutIn(d, FrameOf(d), range);
 }
+
+// The x mapping of the rows of a range (clamped) across the plot: the first row on the left edge,
+// the last on the right; a single row on the left edge with the given step.
+XMapping RangeMapping(const RECT& plot, const RowRange& rows, int stepPixX) noexcept;
+
+// Whether a range has more rows than the plot has pixels to give each its own column.
+inline bool Aggregated(const RECT& plot, const RowRange& rows) noexcept {
+    return rows.last - rows.first > std::int64_t{plot.right} - plot.left;
+}
+
+// Where a row loop over rows first .. last can stop: the end (one past the last row to draw) of
+// the rows that can paint left of limitX, when row i paints nothing left of x(i - lag) (row first
+// counting as its own predecessor). The rows' x must not decrease.
+std::int64_t RowsEndBefore(const XMapping& x, std::int64_t first, std::int64_t last, int lag,
+                           std::int64_t limitX) noexcept;

@@ -78,6 +78,7 @@ void CRowTable::RemoveAll() noexcept {
     m_nBytes = 0;
     m_nLongestLabel = 0;
     std::vector<Extremes>().swap(m_extremes);
+    std::vector<std::vector<Extremes>>().swap(m_pyramid);
     std::vector<std::pair<std::size_t, int>>().swap(m_innerEmpty);
 }
 
@@ -441,4 +442,127 @@ std::size_t CRowTable::Values(int nColumn, std::size_t row, double* out, std::si
         std::copy_n(static_cast<const double*>(segment.values) + first, count, out);
     }
     return count;
+}
+
+namespace {
+
+// Folds extremes that follow e's rows into e, as folding their cells one by one would.
+void Fold(CRowTable::Extremes& e, const CRowTable::Extremes& o) noexcept {
+    if (!o.any)
+        return;
+    e.any = true;
+    if (o.max > e.max)
+        e.max = o.max;
+    if (o.min < e.min)
+        e.min = o.min;
+}
+
+}  // namespace
+
+std::size_t CRowTable::PyramidBytes() const noexcept {
+    std::size_t bytes = 0;
+    for (const auto& level : m_pyramid)
+        bytes += level.capacity() * sizeof(Extremes);
+    return bytes;
+}
+
+void CRowTable::ExtendPyramid() const {
+    const std::size_t columns = m_nWidth > 1 ? static_cast<std::size_t>(m_nWidth - 1) : 0;
+    if (columns == 0)
+        return;
+    if (m_pyramid.empty())
+        m_pyramid.emplace_back();
+    const std::size_t blocks = m_nRows / kPyramidBlock;
+    std::vector<Extremes>& base = m_pyramid[0];
+    for (std::size_t b = base.size() / columns; b < blocks; ++b) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            base.push_back(ScanExtremes(static_cast<int>(c + 1), b * kPyramidBlock,
+                                        (b + 1) * kPyramidBlock - 1));
+        }
+    }
+    for (std::size_t level = 0; m_pyramid[level].size() / columns >= kPyramidFan; ++level) {
+        if (level + 1 == m_pyramid.size())
+            m_pyramid.emplace_back();
+        const std::vector<Extremes>& below = m_pyramid[level];
+        std::vector<Extremes>& above = m_pyramid[level + 1];
+        const std::size_t groups = below.size() / columns / kPyramidFan;
+        for (std::size_t g = above.size() / columns; g < groups; ++g) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                Extremes e;
+                for (std::size_t k = 0; k < kPyramidFan; ++k)
+                    Fold(e, below[(g * kPyramidFan + k) * columns + c]);
+                above.push_back(e);
+            }
+        }
+    }
+}
+
+void CRowTable::FoldPyramid(std::size_t level, std::size_t lo, std::size_t hi, int nColumn,
+                            Extremes& e) const {
+    const auto columns = static_cast<std::size_t>(m_nWidth - 1);
+    const auto c = static_cast<std::size_t>(nColumn - 1);
+    const std::vector<Extremes>& entries = m_pyramid[level];
+    if (level + 1 < m_pyramid.size()) {
+        // The whole groups in the middle come from the level above, in order.
+        const std::size_t a = (lo + kPyramidFan - 1) / kPyramidFan * kPyramidFan;
+        const std::size_t b = hi / kPyramidFan * kPyramidFan;
+        if (a < b) {
+            for (std::size_t i = lo; i < a; ++i)
+                Fold(e, entries[i * columns + c]);
+            FoldPyramid(level + 1, a / kPyramidFan, b / kPyramidFan, nColumn, e);
+            for (std::size_t i = b; i < hi; ++i)
+                Fold(e, entries[i * columns + c]);
+            return;
+        }
+    }
+    for (std::size_t i = lo; i < hi; ++i)
+        Fold(e, entries[i * columns + c]);
+}
+
+CRowTable::Extremes CRowTable::RangeExtremes(int nColumn, std::size_t first,
+                                             std::size_t last) const {
+    CheckCurve(nColumn);
+    CheckRow(static_cast<INT_PTR>(first));
+    CheckRow(static_cast<INT_PTR>(last));
+    ExtendPyramid();
+    // The whole blocks b0 .. b1 - 1 from the pyramid, the rows before and after them read.
+    const std::size_t b0 = (first + kPyramidBlock - 1) / kPyramidBlock;
+    const std::size_t b1 = (last + 1) / kPyramidBlock;
+    if (b0 >= b1)
+        return ScanExtremes(nColumn, first, last);
+    Extremes e;
+    if (first < b0 * kPyramidBlock)
+        e = ScanExtremes(nColumn, first, b0 * kPyramidBlock - 1);
+    FoldPyramid(0, b0, b1, nColumn, e);
+    if (b1 * kPyramidBlock <= last)
+        Fold(e, ScanExtremes(nColumn, b1 * kPyramidBlock, last));
+    return e;
+}
+
+CRowTable::Extremes CRowTable::ScanExtremes(int nColumn, std::size_t first,
+                                            std::size_t last) const {
+    CheckCurve(nColumn);
+    CheckRow(static_cast<INT_PTR>(first));
+    CheckRow(static_cast<INT_PTR>(last));
+    Extremes e;
+    constexpr std::size_t kChunk = 1024;
+    double v[kChunk];
+    for (std::size_t row = first; row <= last;) {
+        const std::uint32_t stored = StoredOf(row);
+        const std::size_t n = Values(nColumn, row, v, std::min(last + 1 - row, kChunk));
+        // Rows that hold no such cell are empty there and take no part.
+        if (static_cast<std::uint32_t>(nColumn) < stored) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!m_innerEmpty.empty() && IsInnerEmpty(row + i, nColumn))
+                    continue;
+                e.any = true;
+                if (v[i] > e.max)
+                    e.max = v[i];
+                if (v[i] < e.min)
+                    e.min = v[i];
+            }
+        }
+        row += n;
+    }
+    return e;
 }

@@ -145,6 +145,16 @@ class CRowTable {
     // Bytes of the arena (labels and values) and the row index that the table holds.
     std::size_t MemoryBytes() const noexcept { return m_nBytes; }
 
+    // The extremes of a curve column over rows first .. last (inclusive, inside the table), folded
+    // the same way. A pyramid of per-block extremes answers it in time that does not grow with
+    // the rows: it covers the whole blocks of rows, is brought up to date with the rows appended
+    // since the last question, and only the rows at the range's two ends are read.
+    Extremes RangeExtremes(int nColumn, std::size_t first, std::size_t last) const;
+    // The same by reading every row of the range (what the pyramid must agree with).
+    Extremes ScanExtremes(int nColumn, std::size_t first, std::size_t last) const;
+    // Bytes the pyramid holds.
+    std::size_t PyramidBytes() const noexcept;
+
     const Extremes& ColumnExtremes(int nColumn) const {
         CheckCurve(nColumn);
         return m_extremes[static_cast<std::size_t>(nColumn - 1)];
@@ -237,6 +247,15 @@ class CRowTable {
     std::size_t m_nBytes = 0;               // the size of every index and arena block
     int m_nLongestLabel = 0;
     std::vector<Extremes> m_extremes;  // one per curve column
+    // The pyramid: level 0 holds the extremes of each whole block of kPyramidBlock rows, level
+    // k + 1 those of each whole group of kPyramidFan entries of level k; entry e of a level holds
+    // one Extremes per curve column at e * (width - 1).
+    static constexpr std::size_t kPyramidBlock = 512;
+    static constexpr std::size_t kPyramidFan = 16;
+    void ExtendPyramid() const;
+    void FoldPyramid(std::size_t level, std::size_t lo, std::size_t hi, int nColumn,
+                     Extremes& e) const;
+    mutable std::vector<std::vector<Extremes>> m_pyramid;
     // Empty curve cells among the stored ones, (row, column) in row order. Only rows added from
     // cell texts can have them; a loaded line never has an empty field.
     std::vector<std::pair<std::size_t, int>> m_innerEmpty;

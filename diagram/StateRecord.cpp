@@ -34,6 +34,12 @@ TraceRecord StateRecord(const CDiagram& d) {
     // as it always did.
     if (d.m_textEncoding != TextEncoding::kUtf8)
         fields += std::string(" encoding=") + EncodingName(d.m_textEncoding);
+    // A pass over a range names its rows, 1-based, as the table clamped them.
+    if (d.DrawnRows()) {
+        if (const std::optional<RowRange> rows = ClampRows(*d.DrawnRows(), d.m_aRows.GetSize()))
+            fields +=
+                " rows=" + std::to_string(rows->first + 1) + ":" + std::to_string(rows->last + 1);
+    }
     r.text = CString(std::string_view(fields));
     return r;
 }

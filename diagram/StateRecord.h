@@ -5,5 +5,6 @@
 
 class CDiagram;
 
-//     state frame=L,T,R,B plot=L,T,R,B legendWidth=N stepPixX=N minY=G stepY=G
+//     state frame=L,T,R,B plot=L,T,R,B legendWidth=N stepPixX=N minY=G stepY=G [rows=F:L]
+// The rows field, 1-based, closes the record of a pass over a range of rows.
 TraceRecord StateRecord(const CDiagram& d);

@@ -1,5 +1,6 @@
 // libFuzzer target: every input is loaded as a data file and, when it loads, drawn once on a
-// small raster surface and once on the trace surface (its records written to nowhere). Before
+// small raster surface and once on the trace surface (its records written to nowhere), then once
+// more over a range of rows taken from the input's first bytes. Before
 // that, each of its lines goes through the loader's data-line splitter, with the input's next
 // bytes as the padding after the line, and must split and convert as the general splitter and
 // atof do.
@@ -94,5 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TraceWriter writer(nowhere);
     TraceDC trace(writer, FontEngine::Instance());
     diagram.Draw(&trace);
+
+    // A range from the input's first bytes, often past the rows or reversed, which the pass
+    // clamps; rows far wider than the plot take the per-column path.
+    const auto byte = [&](std::size_t i) { return i < size ? std::int64_t{data[i]} : 0; };
+    const std::int64_t rows = diagram.m_aRows.GetSize();
+    const std::int64_t first = (byte(1) << 8 | byte(2)) % (rows + 2) - 1;
+    const std::int64_t last = first + (byte(3) << 8 | byte(4)) % (rows + 2);
+    diagram.Draw(&raster, RowRange{first, last});
+    diagram.Draw(&trace, RowRange{last, first});
     return 0;
 }

@@ -2,6 +2,9 @@
 // option winning, and usage errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -111,6 +114,43 @@ TEST(RenderOptionsTest, UsageErrors) {
     }
 }
 
+TEST(RenderOptionsTest, RowsAreOneBasedAndInclusive) {
+    const std::vector<std::pair<std::string, std::optional<RowRange>>> cases = {
+        {"1:10", RowRange{0, 9}},
+        {"7:7", RowRange{6, 6}},
+        {"0010:0020", RowRange{9, 19}},
+        {"5:9223372036854775807", RowRange{4, 9223372036854775806}},
+        {"all", RowRange{0, std::numeric_limits<std::int64_t>::max()}},
+        {"0:10", std::nullopt},  // FIRST below 1
+        {"11:10", std::nullopt},
+        {"-1:10", std::nullopt},
+        {"1:-10", std::nullopt},
+        {"+1:10", std::nullopt},
+        {"1:10:20", std::nullopt},
+        {"1-10", std::nullopt},
+        {"1:", std::nullopt},
+        {":10", std::nullopt},
+        {"1: 10", std::nullopt},
+        {"1:10x", std::nullopt},
+        {"ALL", std::nullopt},
+        {"", std::nullopt},
+        {"1:99999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, rows] : cases) {
+        const ParseResult r = ParseRenderOptions({"f", "--rows", text});
+        if (!rows) {
+            EXPECT_FALSE(r.options) << text;
+            EXPECT_EQ(r.error, "--rows needs FIRST:LAST (1-based, FIRST from 1 to LAST) or all")
+                << text;
+            continue;
+        }
+        ASSERT_TRUE(r.options) << text << ": " << r.error;
+        EXPECT_EQ(r.options->rows, rows) << text;
+    }
+    EXPECT_FALSE(ParseRenderOptions({"f", "--rows"}).options);
+    EXPECT_FALSE(ParseRenderOptions({"f"}).options->rows);
+}
+
 TEST(RenderOptionsTest, ChangedOptionsNameWhatDiffersFromTheDefaultsOnce) {
     const std::vector<std::pair<Args, std::string>> cases = {
         {{"f", "-o", "a.png"}, ""},
@@ -121,6 +161,8 @@ TEST(RenderOptionsTest, ChangedOptionsNameWhatDiffersFromTheDefaultsOnce) {
         {{"f", "--line-width", "3", "--no-legend", "--no-grid-y", "--no-grid-x"},
          "--no-grid-x --no-grid-y --no-legend --line-width 3"},
         {{"f", "--no-legend", "--legend", "--marks", "--marks"}, "--marks"},
+        {{"f", "--rows", "3:17", "--marks"}, "--marks --rows 3:17"},
+        {{"f", "--rows", "1:1", "--rows", "all"}, "--rows all"},
     };
     for (const auto& [args, changed] : cases) {
         const ParseResult r = ParseRenderOptions(args);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Version.h"
@@ -150,4 +151,51 @@ TEST(RenderCliTest, AFileThatDoesNotFitInMemoryEndsInAMessage) {
     EXPECT_EQ(r.err, "quorvel-render: not enough memory to load the file \"" + big + "\"\n");
     EXPECT_EQ(r.out, "");
 #endif
+}
+
+TEST(RenderCliTest, ARangeOfRowsIsDrawnAndNamed) {
+    TempDir dir;
+    const std::string data = dir.Write("engine.csv", kData);
+    const auto stateOf = [](const std::string& trace) {
+        const std::size_t last = trace.rfind("\nstate ");
+        return last == std::string::npos
+                   ? std::string()
+                   : trace.substr(last + 1, trace.find('\n', last + 1) - last - 1);
+    };
+    const RunResult whole = Render({data, "--trace", "-"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(stateOf(whole.out).find(" rows="), std::string::npos);
+    // Clamped to the file's three rows, 1-based.
+    for (const auto& [rows, named] :
+         std::vector<std::pair<std::string, std::string>>{{"2:3", " rows=2:3"},
+                                                          {"2:99", " rows=2:3"},
+                                                          {"all", " rows=1:3"},
+                                                          {"5:9", " rows=3:3"}}) {
+        const RunResult r = Render({data, "--rows", rows, "--trace", "-"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string state = stateOf(r.out);
+        ASSERT_GE(state.size(), named.size());
+        EXPECT_EQ(state.substr(state.size() - named.size()), named) << rows;
+    }
+
+    // With --output-dir each file is drawn over the range, as alone.
+    const std::string alone = (dir.path() / "alone.png").string();
+    const std::string plain = (dir.path() / "plain.png").string();
+    ASSERT_EQ(Render({data, "--rows", "2:3", "-o", alone}).status, 0);
+    ASSERT_EQ(Render({data, "-o", plain}).status, 0);
+    const std::string other = dir.Write("other.csv", "Other\nA; B\n1; 2\n3; 4\n");
+    const std::string batch = (dir.path() / "batch").string();
+    ASSERT_EQ(Render({other, data, "--rows", "2:3", "--output-dir", batch}).status, 0);
+    EXPECT_EQ(Slurp(batch + "/engine.png"), Slurp(alone));
+    EXPECT_NE(Slurp(alone), Slurp(plain));
+
+    for (const char* bad : {"0:2", "3:2", "2", "x:y", "1:2:3"}) {
+        const RunResult r = Render({data, "--rows", bad, "-o", alone});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.err.rfind("quorvel-render: --rows needs FIRST:LAST (1-based, FIRST from 1 to "
+                              "LAST) or all\nusage: quorvel-render FILE",
+                              0),
+                  0u)
+            << r.err;
+    }
 }

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <string_view>
 
 #include "diagram/CellValues.h"
 
@@ -15,6 +17,7 @@ const char kRenderUsage[] =
     "                      [--marks] [--legend | --no-legend] [--line-width N]\n"
     "                      [--encoding auto|utf-8|windows-1251|windows-1252|iso-8859-1|\n"
     "                                  iso-8859-15|koi8-r|cp866]\n"
+    "                      [--rows FIRST:LAST|all]\n"
     "       quorvel-render FILE... --output-dir DIR [--format png|svg|pdf] [--size WxH] "
     "[settings]\n"
     "       quorvel-render --help | --version\n";
@@ -64,6 +67,28 @@ std::optional<OutputFormat> FormatOfPath(const std::string& path) {
     for (char& c : ext)
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     return FormatNamed(std::string_view(ext).substr(1));
+}
+
+// FIRST:LAST, 1-based and inclusive, as the 0-based range; "all" as every row.
+std::optional<RowRange> ParseRows(const std::string& text) {
+    if (text == "all")
+        return RowRange{0, std::numeric_limits<std::int64_t>::max()};
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view digits, std::int64_t& out) {
+        if (digits.empty() || digits[0] < '0' || digits[0] > '9')
+            return false;
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size();
+    };
+    std::int64_t first = 0, last = 0;
+    const std::string_view all(text);
+    if (!number(all.substr(0, colon), first) || !number(all.substr(colon + 1), last))
+        return std::nullopt;
+    if (first < 1 || first > last)
+        return std::nullopt;
+    return RowRange{first - 1, last - 1};
 }
 
 std::string Shortest(double v) {
@@ -136,6 +161,12 @@ std::string RenderOptions::ChangedOptions() const {
         add("--line-width " + std::to_string(set.m_nLineWidth));
     if (!set.m_bAutoEncoding)
         add(std::string("--encoding ") + EncodingName(set.m_textEncoding));
+    if (rows) {
+        add(rows->last == std::numeric_limits<std::int64_t>::max()
+                ? std::string("--rows all")
+                : "--rows " + std::to_string(rows->first + 1) + ":" +
+                      std::to_string(rows->last + 1));
+    }
     return out;
 }
 
@@ -176,6 +207,11 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseSize(v, o.width, o.height)) {
                 return fail("--size needs WxH, each from 1 to 32768");
             }
+        } else if (a == "--rows") {
+            std::optional<RowRange> rows;
+            if (!value(v) || !(rows = ParseRows(v)))
+                return fail("--rows needs FIRST:LAST (1-based, FIRST from 1 to LAST) or all");
+            o.rows = rows;
         } else if (a == "--y-min") {
             if (!value(v))
                 return fail("--y-min needs a value");

@@ -18,6 +18,9 @@ struct RenderOptions {
     std::optional<OutputFormat> format;    // --format, else by -o's extension (PNG by default)
     std::optional<std::string> outputDir;  // --output-dir
     std::optional<std::string> trace;      // --trace; "-" is standard output
+    // --rows: the rows to draw, 0-based (--rows all: from 0 to the last); without it, the
+    // picture of the whole file as a window opens with.
+    std::optional<RowRange> rows;
     int width = 800;
     int height = 600;
     bool help = false;

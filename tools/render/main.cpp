@@ -144,12 +144,12 @@ int RenderOne(const RenderOptions& o) {
             std::make_unique<Picture>(o.Format(), o.width, o.height, Describe(o, file, diagram));
     if (picture && o.trace) {
         TracingDC dc(writer, picture->Surface());
-        diagram.Draw(&dc);
+        diagram.Draw(&dc, o.rows);
     } else if (picture) {
-        diagram.Draw(&picture->Surface());
+        diagram.Draw(&picture->Surface(), o.rows);
     } else {
         TraceDC dc(writer, FontEngine::Instance());
-        diagram.Draw(&dc);
+        diagram.Draw(&dc, o.rows);
     }
 
     if (o.trace) {
@@ -186,7 +186,7 @@ int RenderMany(const RenderOptions& o) {
                 const std::string path = o.OutputPathFor(file);
                 Picture picture(o.Format(), o.width, o.height, Describe(o, file, *diagram),
                                 &pixels);
-                diagram->Draw(&picture.Surface());
+                diagram->Draw(&picture.Surface(), o.rows);
                 const std::string error = picture.Write(path);
                 if (!error.empty())
                     failed = Fail("cannot write " + path + " (from " + file + "): " + error);
