@@ -8,11 +8,13 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Resource.h"
 #include "app/framework/MDIFrame.h"
@@ -42,16 +44,74 @@ std::set<std::string> SourcePages() {
 }
 
 // The readable text of a page: tags dropped, the entities the pages use decoded, every run of
-// white space one blank.
+// white space one blank. (Written out by hand: std::regex trips a false maybe-uninitialized warning
+// of GCC 12 in the sanitizer tree.)
 std::string PlainText(const std::string& html) {
-    std::string text = std::regex_replace(html, std::regex("<[^>]*>"), " ");
-    const std::pair<const char*, const char*> entities[] = {
+    std::string text;
+    bool inTag = false;
+    for (const char c : html) {
+        if (c == '<')
+            inTag = true;
+        if (inTag) {
+            if (c == '>') {
+                inTag = false;
+                text += ' ';
+            }
+            continue;
+        }
+        text += c;
+    }
+    const std::pair<std::string, std::string> entities[] = {
         {"&gt;", ">"},  {"&lt;", "<"},   {"&quot;", "\""},
         {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"},  // last, so "&amp;gt;" stays "&gt;"
     };
-    for (const auto& [entity, ch] : entities)
-        text = std::regex_replace(text, std::regex(entity), ch);
-    return std::regex_replace(text, std::regex("\\s+"), " ");
+    for (const auto& [entity, ch] : entities) {
+        for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, entity.size(), ch);
+    }
+    std::string out;
+    for (const char c : text) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank)
+            out += c;
+        else if (out.empty() || out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+// The values of the attributes with one of these names: name = "value", the name not preceded by
+// a letter, digit or underscore.
+std::vector<std::string> AttributeValues(const std::string& html,
+                                         std::initializer_list<std::string> names) {
+    std::vector<std::string> values;
+    const auto word = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    const auto blanks = [&](std::size_t i) {
+        while (i < html.size() && std::isspace(static_cast<unsigned char>(html[i])))
+            ++i;
+        return i;
+    };
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        if (i > 0 && word(html[i - 1]))
+            continue;
+        for (const std::string& name : names) {
+            if (html.compare(i, name.size(), name) != 0)
+                continue;
+            std::size_t j = blanks(i + name.size());
+            if (j >= html.size() || html[j] != '=')
+                continue;
+            j = blanks(j + 1);
+            if (j >= html.size() || html[j] != '"')
+                continue;
+            const std::size_t close = html.find('"', j + 1);
+            if (close == std::string::npos)
+                continue;
+            values.push_back(html.substr(j + 1, close - j - 1));
+        }
+    }
+    return values;
 }
 
 std::string GuideText() {
@@ -106,21 +166,18 @@ TEST(GuideTest, EveryPageIsBuilt) {
 }
 
 TEST(GuideTest, EveryLinkAndPictureResolves) {
-    const std::regex reference("(?:href|src)\\s*=\\s*\"([^\"]*)\"");
-    const std::regex anchor("\\bid\\s*=\\s*\"([^\"]*)\"");
     std::map<std::string, std::set<std::string>> anchors;
     for (const std::string& page : SourcePages()) {
         const std::string html = ReadFile(kBuilt / page);
-        for (std::sregex_iterator it(html.begin(), html.end(), anchor), end; it != end; ++it)
-            anchors[page].insert((*it)[1]);
+        for (const std::string& id : AttributeValues(html, {"id"}))
+            anchors[page].insert(id);
     }
     int references = 0;
     for (const std::string& page : SourcePages()) {
         if (fs::path(page).extension() != ".html")
             continue;
         const std::string html = ReadFile(kBuilt / page);
-        for (std::sregex_iterator it(html.begin(), html.end(), reference), end; it != end; ++it) {
-            const std::string target = (*it)[1];
+        for (const std::string& target : AttributeValues(html, {"href", "src"})) {
             ++references;
             ASSERT_FALSE(target.empty()) << page;
             // The guide stands alone: it refers to nothing outside its folder.
