@@ -1,7 +1,11 @@
 #include "app/QuorvelView.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -10,6 +14,7 @@
 
 #include "app/Dia_Parameters.h"
 #include "app/Resource.h"
+#include "app/framework/Guard.h"
 #include "app/framework/MDIFrame.h"
 #include "app/framework/WinApp.h"
 #include "diagram/Diagram.h"
@@ -426,4 +431,17 @@ QString CQuorvelView::ReadoutAt(int x, int y) const {
         text += QStringLiteral("  %1 %2").arg(Decoded(d.m_aStyles[j].szName, encoding), value);
     }
     return text;
+}
+
+void CQuorvelView::CopyPicture() {
+    QGuiApplication::clipboard()->setImage(EnsureBackingImage());
+}
+
+void CQuorvelView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("&Copy Picture"));
+    copy->setStatusTip(QStringLiteral("Copy the picture of the window to the clipboard"));
+    connect(copy, &QAction::triggered, this, [this] { AfxGuard([this] { CopyPicture(); }); });
+    menu.exec(event->globalPos());
+    event->accept();
 }

@@ -47,6 +47,9 @@ class CQuorvelView : public CView {
     // column) under it with its label and values; empty outside the plot area.
     QString ReadoutAt(int x, int y) const;
 
+    // Puts the window's picture on the clipboard (the view's context menu: Copy Picture).
+    void CopyPicture();
+
     void OnWholeFile();
     void OnZoomIn();
     void OnZoomOut();
@@ -68,6 +71,7 @@ class CQuorvelView : public CView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     std::int64_t RowCount() const;

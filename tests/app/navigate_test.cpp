@@ -2,9 +2,13 @@
 // wheel and a drag change the rows the view shows, each picture equals the renderer's of those
 // rows, Back retraces the steps, and the status bar reads out the row under the pointer.
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <string>
 
@@ -266,6 +270,29 @@ TEST_F(NavigateTest, ParametersOkAndPrintingKeepTheRows) {
     CPrintInfo info;
     m_view->OnPrint(&dc, &info);
     EXPECT_TRUE(SameImage(page, shown));
+}
+
+TEST_F(NavigateTest, ContextMenuCopiesThePictureTheWindowShows) {
+    OpenRamp();
+    m_view->SetRange(RowRange{1200, 1299});
+    Flush();
+    QApplication::clipboard()->clear();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            items << a->text();
+        menu->actions().at(0)->trigger();
+        menu->close();
+    });
+    const QPoint at(m_view->width() / 2, m_view->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->mapToGlobal(at));
+    QApplication::sendEvent(m_view, &event);
+    Flush();
+    EXPECT_EQ(items, QStringList{"&Copy Picture"});
+    EXPECT_TRUE(SameImage(QApplication::clipboard()->image(),
+                          Reference(m_path, m_view->size(), {"--rows", "1201:1300"})));
 }
 
 }  // namespace
