@@ -2,6 +2,9 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -9,6 +12,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -19,7 +25,12 @@
 #include "app/framework/WinApp.h"
 #include "diagram/Diagram.h"
 #include "diagram/Layout.h"
+#include "drawing/PngWriter.h"
+#include "drawing/RasterDC.h"
+#include "drawing/VectorDC.h"
+#include "platform/MessageBox.h"
 #include "platform/TextEncoding.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -442,6 +453,63 @@ void CQuorvelView::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copy = menu.addAction(QStringLiteral("&Copy Picture"));
     copy->setStatusTip(QStringLiteral("Copy the picture of the window to the clipboard"));
     connect(copy, &QAction::triggered, this, [this] { AfxGuard([this] { CopyPicture(); }); });
+    QAction* save = menu.addAction(QStringLiteral("Save Picture &As..."));
+    save->setStatusTip(QStringLiteral("Save the picture of the window as PNG, SVG or PDF"));
+    connect(save, &QAction::triggered, this, [this] { AfxGuard([this] { OnSavePictureAs(); }); });
     menu.exec(event->globalPos());
     event->accept();
+}
+
+void CQuorvelView::OnSavePictureAs() {
+    QFileDialog dialog(window(), QStringLiteral("Save Picture As"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("PNG image (*.png)"),
+                           QStringLiteral("SVG drawing (*.svg)"),
+                           QStringLiteral("PDF document (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().front();
+    const std::string error = SavePicture(path);
+    if (!error.empty())
+        AfxMessageBox(CString(
+            ("Cannot save " + QFile::encodeName(path).toStdString() + ": " + error).c_str()));
+}
+
+std::string CQuorvelView::SavePicture(const QString& path) {
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    const CDiagram& d = *m_pDiagram;
+    DocumentInfo info;
+    info.software = "Quorvel " QUORVEL_VERSION;
+    info.title = std::string(d.m_strTitle.view());
+    if (GetDocument())
+        info.source = QFileInfo(FromLocal(GetDocument()->GetPathName())).fileName().toStdString();
+    if (m_range)
+        info.options = "--rows " + std::to_string(m_range->first + 1) + ":" +
+                       std::to_string(m_range->last + 1);
+    info.encoding = d.m_textEncoding;
+    const std::string file = QFile::encodeName(path).toStdString();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
+        RasterDC dc(w, h);
+        m_pDiagram->Draw(&dc, m_range);
+        return WritePng(dc, info, file);
+    }
+    VectorDC dc(suffix == QLatin1String("svg") ? VectorFormat::kSvg : VectorFormat::kPdf, w, h,
+                info);
+    m_pDiagram->Draw(&dc, m_range);
+    std::string document;
+    std::string error;
+    if (!dc.Finish(document, error))
+        return error;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return std::strerror(errno);
+    if (std::fwrite(document.data(), 1, document.size(), out) != document.size())
+        error = std::strerror(errno);
+    if (std::fclose(out) != 0 && error.empty())
+        error = std::strerror(errno);
+    return error;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/QuorvelDoc.h"
@@ -49,6 +50,11 @@ class CQuorvelView : public CView {
 
     // Puts the window's picture on the clipboard (the view's context menu: Copy Picture).
     void CopyPicture();
+    // Save Picture As: asks for a file, then writes the picture to it.
+    void OnSavePictureAs();
+    // Writes the window's picture (its size, its rows) as PNG, or as SVG or PDF by the file's
+    // suffix; returns why it could not, or nothing.
+    std::string SavePicture(const QString& path);
 
     void OnWholeFile();
     void OnZoomIn();

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -290,9 +292,36 @@ TEST_F(NavigateTest, ContextMenuCopiesThePictureTheWindowShows) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->mapToGlobal(at));
     QApplication::sendEvent(m_view, &event);
     Flush();
-    EXPECT_EQ(items, QStringList{"&Copy Picture"});
+    EXPECT_EQ(items, (QStringList{"&Copy Picture", "Save Picture &As..."}));
     EXPECT_TRUE(SameImage(QApplication::clipboard()->image(),
                           Reference(m_path, m_view->size(), {"--rows", "1201:1300"})));
+}
+
+TEST_F(NavigateTest, SavePictureAsWritesTheRowsTheWindowShows) {
+    OpenRamp();
+    m_view->SetRange(RowRange{1200, 1299});
+    Flush();
+    auto save = [&](const std::string& name) {
+        const std::string path = (m_data.path() / name).string();
+        WhenModal([path](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        m_view->OnSavePictureAs();
+        Flush();
+        return path;
+    };
+    const std::string png = save("picture.png");
+    EXPECT_TRUE(SameImage(QImage(QString::fromStdString(png)),
+                          Reference(m_path, m_view->size(), {"--rows", "1201:1300"})));
+    QFile svg(QString::fromStdString(save("picture.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_TRUE(text.contains("<svg")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Ramp and spike"));
+    EXPECT_TRUE(m_messages.texts().empty());
 }
 
 }  // namespace
