@@ -13,6 +13,12 @@ inline constexpr UINT ID_PARAMETERS = 32771;
 inline constexpr UINT ID_ENCODING_AUTO = 32780;
 inline constexpr UINT ID_ENCODING_FIRST = 32781;
 inline constexpr UINT ID_ENCODING_LAST = ID_ENCODING_FIRST + 6;
+// View: the rows a diagram window shows.
+inline constexpr UINT ID_VIEW_WHOLE_FILE = 32800;
+inline constexpr UINT ID_VIEW_ZOOM_IN = 32801;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 32802;
+inline constexpr UINT ID_VIEW_BACK = 32803;
+inline constexpr UINT ID_VIEW_ORIGINAL = 32804;
 
 // The About box's link to the user's guide.
 inline constexpr int IDC_ABOUT_GUIDE = 1001;

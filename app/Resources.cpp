@@ -17,6 +17,11 @@ constexpr StringEntry kStrings[] = {
     {ID_ENCODING_FIRST + 4, "Draw the texts as ISO-8859-15 (Latin-9)\nISO-8859-15"},
     {ID_ENCODING_FIRST + 5, "Draw the texts as KOI8-R (Cyrillic)\nKOI8-R"},
     {ID_ENCODING_FIRST + 6, "Draw the texts as CP866 (Cyrillic DOS)\nCP866"},
+    {ID_VIEW_WHOLE_FILE, "Show every row of the file across the plot\nWhole File"},
+    {ID_VIEW_ZOOM_IN, "Show half as many rows, around the centre\nZoom In"},
+    {ID_VIEW_ZOOM_OUT, "Show twice as many rows, around the centre\nZoom Out"},
+    {ID_VIEW_BACK, "Show the rows shown before\nBack"},
+    {ID_VIEW_ORIGINAL, "Show the picture the window opened with\nOriginal View"},
     {AFX_IDS_APP_TITLE, "Quorvel"},
     {AFX_IDS_IDLEMESSAGE, " "},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
@@ -76,8 +81,17 @@ constexpr MenuItem kTextEncoding129[] = {
     {"&CP866 (Cyrillic DOS)", ID_ENCODING_FIRST + 6},
 };
 constexpr MenuItem kView129[] = {
-    {"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR},        {nullptr, 0},
-    {"Parameters", ID_PARAMETERS}, {"Text &Encoding", 0, 0, kTextEncoding129},
+    {"&Toolbar", ID_VIEW_TOOLBAR},
+    {"&Status Bar", ID_VIEW_STATUS_BAR},
+    {nullptr, 0},
+    {"Parameters", ID_PARAMETERS},
+    {"Text &Encoding", 0, 0, kTextEncoding129},
+    {nullptr, 0},
+    {"&Whole File\tHome", ID_VIEW_WHOLE_FILE},
+    {"Zoom &In\t+", ID_VIEW_ZOOM_IN},
+    {"Zoom &Out\t-", ID_VIEW_ZOOM_OUT},
+    {"&Back\tBackspace", ID_VIEW_BACK},
+    {"O&riginal View\tCtrl+0", ID_VIEW_ORIGINAL},
 };
 constexpr MenuItem kWindow129[] = {
     {"&Cascade", ID_WINDOW_CASCADE},
@@ -113,6 +127,12 @@ constexpr AccelEntry kAccel128[] = {
     {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
     {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},
     {FVIRTKEY, VK_F1, ID_HELP},
+    {FVIRTKEY, VK_HOME, ID_VIEW_WHOLE_FILE},
+    {FVIRTKEY, VK_ADD, ID_VIEW_ZOOM_IN},
+    {FVIRTKEY, VK_OEM_PLUS, ID_VIEW_ZOOM_IN},
+    {FVIRTKEY, VK_SUBTRACT, ID_VIEW_ZOOM_OUT},
+    {FVIRTKEY, VK_BACK, ID_VIEW_BACK},
+    {FVIRTKEY | FCONTROL, '0', ID_VIEW_ORIGINAL},
 };
 constexpr AccelTable kAccelerators[] = {
     {IDR_MAINFRAME, kAccel128},

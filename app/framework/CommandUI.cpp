@@ -27,6 +27,16 @@ int QtKey(WORD vk) {
             return Qt::Key_Insert;
         case VK_DELETE:
             return Qt::Key_Delete;
+        case VK_HOME:
+            return Qt::Key_Home;
+        case VK_END:
+            return Qt::Key_End;
+        case VK_ADD:
+            return Qt::Key_Plus;
+        case VK_SUBTRACT:
+            return Qt::Key_Minus;
+        case VK_OEM_PLUS:
+            return Qt::Key_Equal;
         default:
             return 0;
     }

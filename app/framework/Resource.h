@@ -76,10 +76,15 @@ inline constexpr BYTE FSHIFT = 0x04;
 inline constexpr BYTE FCONTROL = 0x08;
 inline constexpr BYTE FALT = 0x10;
 inline constexpr WORD VK_BACK = 0x08;
+inline constexpr WORD VK_END = 0x23;
+inline constexpr WORD VK_HOME = 0x24;
 inline constexpr WORD VK_INSERT = 0x2D;
 inline constexpr WORD VK_DELETE = 0x2E;
 inline constexpr WORD VK_F1 = 0x70;
 inline constexpr WORD VK_F6 = 0x75;
+inline constexpr WORD VK_ADD = 0x6B;       // + on the keypad, and the + character
+inline constexpr WORD VK_SUBTRACT = 0x6D;  // - on the keypad, and the - character
+inline constexpr WORD VK_OEM_PLUS = 0xBB;  // the =/+ key: =
 struct AccelEntry {
     BYTE fVirt;
     WORD key;  // a VK_ code, or 'A' to 'Z' and '0' to '9'

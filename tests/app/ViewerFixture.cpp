@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/MainFrm.h"
 #include "app/framework/Resource.h"
@@ -133,6 +135,7 @@ QImage ViewerTest::Reference(const std::string& path, QSize size,
     CapturedMessages quiet;
     diagram.Load(CString(path.c_str()));
     // The renderer's options that the tests use, written as the renderer writes them.
+    std::optional<RowRange> rows;
     for (std::size_t i = 0; i < options.size(); ++i) {
         const std::string& o = options[i];
         const char* value = i + 1 < options.size() ? options[i + 1].c_str() : "";
@@ -154,6 +157,16 @@ QImage ViewerTest::Reference(const std::string& path, QSize size,
         } else if (TextEncoding e; o == "--encoding" && EncodingFromName(value, e)) {
             diagram.SetTextEncoding(false, e);
             ++i;
+        } else if (o == "--rows") {
+            long long first = 0;
+            long long last = 0;
+            if (std::string(value) == "all")
+                rows = RowRange{0, INT64_MAX};
+            else if (std::sscanf(value, "%lld:%lld", &first, &last) == 2)
+                rows = RowRange{first - 1, last - 1};
+            else
+                ADD_FAILURE() << "--rows " << value;
+            ++i;
         } else {
             ADD_FAILURE() << "option " << o << " needs quorvel-render";
         }
@@ -162,7 +175,7 @@ QImage ViewerTest::Reference(const std::string& path, QSize size,
     image.fill(Qt::white);
     RasterDC dc(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
                 static_cast<int>(image.bytesPerLine() / 4));
-    diagram.Draw(&dc);
+    diagram.Draw(&dc, rows);
     return image;
 }
 
