@@ -16,13 +16,13 @@ if [[ ${SMOKE_INNER:-} != 1 ]]; then
         fi
     done
     # A random first display number keeps parallel runs from racing for the same one. A server
-    # that does not answer (it once refused the viewer's connection) gets a second and a third
+    # that does not answer, or a viewer that cannot use it, gets a second and a third
     # try on another display.
     for attempt in 1 2 3; do
         SMOKE_INNER=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x960x24" "$0" "$@"
         rc=$?
         [[ $rc != 75 ]] && exit $rc
-        echo "the virtual X server did not answer (attempt $attempt)"
+        echo "the virtual X server or the viewer on it did not start (attempt $attempt)"
     done
     exit 1
 fi
@@ -94,7 +94,21 @@ export XDG_CONFIG_HOME=$settings
 "$quorvel" &
 pid=$!
 
-main=$(find_window "Quorvel") || fail "the main window did not appear"
+# A viewer that ends before its window appears could not use the server (it once could not connect
+# to a display that had just answered xdotool): the same three tries on another display, so a
+# viewer that cannot start at all still fails.
+main=
+for _ in $(seq 300); do
+    main=$(xdotool search --onlyvisible --name "^Quorvel\$" 2>/dev/null | head -1)
+    [[ -n $main ]] && break
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        echo "the viewer ended with status $? before its window appeared on $DISPLAY"
+        exit 75
+    fi
+    sleep 0.1
+done
+[[ -n $main ]] || fail "the main window did not appear"
 xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1200 900
 sleep 0.5
 
