@@ -29,13 +29,13 @@ build: configure
 test: test-release test-asan test-noqt test-tsan test-fuzz
 
 test-release: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
 	  -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The core, the renderer and their tests as a Qt-free build (Qt may not even be looked for), with
 # the portable scalar paths in place of the SSE2 ones, so that both are tested.
@@ -45,7 +45,7 @@ test-noqt: deps
 	  -DQUORVEL_SCALAR=ON \
 	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(NOQT_BUILD) -j $(JOBS)
-	@cd $(NOQT_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(NOQT_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The tests of the file reader and the loader, whose data lines two threads may read, built with
 # ThreadSanitizer: only those two test programs, so the tree stays small, and only their file and
@@ -56,7 +56,7 @@ test-tsan: deps
 	  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TSAN_BUILD) --target platform_test diagram_test -j $(JOBS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  GTEST_FILTER='CStdioFileTest.*:LoadTest.*' ctest --output-on-failure -j $(JOBS) -R '^(platform_test|diagram_test)$$'
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(CStdioFileTest|LoadTest)\.'
 
 # The Debian package of the build: $(BUILD)/quorvel_VERSION_ARCH.deb.
 package: build
