@@ -4,8 +4,6 @@
 // that, each of its lines goes through the loader's data-line splitter, with the input's next
 // bytes as the padding after the line, and must split and convert as the general splitter and
 // atof do.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,33 +17,10 @@
 #include "drawing/RasterDC.h"
 #include "drawing/TraceDC.h"
 #include "platform/MessageBox.h"
+#include "tests/fuzz/InputFile.h"
 #include "tests/support/DataLineOracle.h"
 
 namespace {
-
-// The input lives in an anonymous memory file that the loader opens by its /proc path.
-struct InputFile {
-    InputFile() : fd(memfd_create("quorvel-fuzz", MFD_CLOEXEC)) {
-        if (fd < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        path = "/proc/self/fd/" + std::to_string(fd);
-    }
-    void Write(const std::uint8_t* data, std::size_t size) const {
-        if (ftruncate(fd, 0) != 0)
-            std::abort();
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-            if (n <= 0)
-                std::abort();
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    int fd;
-    std::string path;
-};
 
 // Every line of the input against the oracle, with a field limit taken from the input's first
 // byte and the 32 bytes that follow the line (the input's own, then zeros) as its padding.
@@ -75,7 +50,7 @@ void CheckDataLines(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const InputFile input;
+    static const InputFile input("quorvel-fuzz");
     static std::FILE* nowhere = std::fopen("/dev/null", "w");
     static const ScopedMessageBoxSink quiet([](const CString&, UINT) { return IDOK; });
     CheckDataLines(data, size);

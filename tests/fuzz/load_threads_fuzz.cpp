@@ -3,8 +3,6 @@
 // exactly what the one-thread load leaves (the outcome and its message, title, columns, styles,
 // header array, extremes, and every row's label, cells and values bit for bit); the first
 // difference is printed and the process aborts.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -16,32 +14,9 @@
 
 #include "diagram/Diagram.h"
 #include "platform/MessageBox.h"
+#include "tests/fuzz/InputFile.h"
 
 namespace {
-
-// The input lives in an anonymous memory file that the loader opens by its /proc path.
-struct InputFile {
-    InputFile() : fd(memfd_create("quorvel-fuzz-threads", MFD_CLOEXEC)) {
-        if (fd < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        path = "/proc/self/fd/" + std::to_string(fd);
-    }
-    void Write(const std::uint8_t* data, std::size_t size) const {
-        if (ftruncate(fd, 0) != 0)
-            std::abort();
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-            if (n <= 0)
-                std::abort();
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    int fd;
-    std::string path;
-};
 
 std::string Bits(double v) {
     std::uint64_t b;
@@ -91,7 +66,7 @@ std::string LoadedState(const std::string& path, const LoadOptions& options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const InputFile input;
+    static const InputFile input("quorvel-fuzz-threads");
     input.Write(data, size);
 
     LoadOptions oneThread;
