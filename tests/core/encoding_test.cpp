@@ -15,30 +15,10 @@
 #include "drawing/TraceDC.h"
 #include "platform/TextEncoding.h"
 #include "tests/support/CapturedMessages.h"
+#include "tests/support/IconvName.h"
 #include "tests/support/TempFile.h"
 
 namespace {
-
-// The C library's name of each encoding.
-const char* IconvName(TextEncoding e) {
-    switch (e) {
-        case TextEncoding::kUtf8:
-            return "UTF-8";
-        case TextEncoding::kWindows1251:
-            return "CP1251";
-        case TextEncoding::kWindows1252:
-            return "CP1252";
-        case TextEncoding::kIso8859_1:
-            return "ISO-8859-1";
-        case TextEncoding::kIso8859_15:
-            return "ISO-8859-15";
-        case TextEncoding::kKoi8R:
-            return "KOI8-R";
-        case TextEncoding::kCp866:
-            return "CP866";
-    }
-    return "";
-}
 
 // Converts with iconv; false when the input does not convert.
 bool Iconv(const char* from, const char* to, const std::string& in, std::string& out) {

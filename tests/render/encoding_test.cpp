@@ -20,29 +20,10 @@
 #include "drawing/VectorDC.h"
 #include "platform/TextEncoding.h"
 #include "tests/support/CapturedMessages.h"
+#include "tests/support/IconvName.h"
 #include "tests/support/TempFile.h"
 
 namespace {
-
-const char* IconvName(TextEncoding e) {
-    switch (e) {
-        case TextEncoding::kUtf8:
-            return "UTF-8";
-        case TextEncoding::kWindows1251:
-            return "CP1251";
-        case TextEncoding::kWindows1252:
-            return "CP1252";
-        case TextEncoding::kIso8859_1:
-            return "ISO-8859-1";
-        case TextEncoding::kIso8859_15:
-            return "ISO-8859-15";
-        case TextEncoding::kKoi8R:
-            return "KOI8-R";
-        case TextEncoding::kCp866:
-            return "CP866";
-    }
-    return "";
-}
 
 // The UTF-8 text in a code page, as the C library's iconv writes it.
 std::string Encoded(const std::string& utf8, TextEncoding e) {
